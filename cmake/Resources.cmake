@@ -1,0 +1,45 @@
+# The resource set: compiled from res/Dozwell.rc into the exe (Windows build),
+# or into ${DOZWELL_RES_FILE} for the simulated desktop and the tests (native build).
+
+set(DOZWELL_RC ${CMAKE_SOURCE_DIR}/res/Dozwell.rc)
+set(DOZWELL_ICONS
+    ${CMAKE_SOURCE_DIR}/res/AppIcon.ico
+    ${CMAKE_SOURCE_DIR}/res/InactiveIcon.ico
+    ${CMAKE_SOURCE_DIR}/res/NowIcon.ico
+    ${CMAKE_SOURCE_DIR}/res/NeverIcon.ico
+    ${CMAKE_SOURCE_DIR}/res/ActiveIcon.ico)
+set(DOZWELL_RC_DEPENDS ${CMAKE_SOURCE_DIR}/res/ResourceIds.h ${DOZWELL_ICONS})
+
+if(WIN32)
+    # The exe lists the script among its sources; it rebuilds when an icon changes.
+    set_source_files_properties(${DOZWELL_RC} PROPERTIES
+        INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/res
+        OBJECT_DEPENDS "${DOZWELL_RC_DEPENDS}")
+    return()
+endif()
+
+find_program(DOZWELL_WINDRES i686-w64-mingw32-windres)
+if(NOT DOZWELL_WINDRES)
+    message(FATAL_ERROR
+        "i686-w64-mingw32-windres not found: the resource compiler of the MinGW-w64 "
+        "cross toolchain (binutils-mingw-w64-i686) is needed to compile res/Dozwell.rc.")
+endif()
+
+add_custom_command(
+    OUTPUT ${DOZWELL_RES_FILE}
+    COMMAND ${DOZWELL_WINDRES} -I ${CMAKE_SOURCE_DIR}/res
+            --input-format=rc --output-format=res
+            -i ${DOZWELL_RC} -o ${DOZWELL_RES_FILE}
+    DEPENDS ${DOZWELL_RC} ${DOZWELL_RC_DEPENDS}
+    COMMENT "Compiling resources into ${DOZWELL_RES_FILE}"
+    VERBATIM)
+add_custom_target(dozwell_res ALL DEPENDS ${DOZWELL_RES_FILE})
+
+# Draws the icons. Its output is committed in res/, so a build never runs it;
+# after changing a picture run `icongen res` from the source root.
+add_executable(icongen
+    tools/icongen/IconGen.cpp
+    tools/icongen/Pictures.cpp)
+
+# The committed icons must be exactly what the generator draws now.
+add_test(NAME IconFilesCurrent COMMAND icongen --check ${CMAKE_SOURCE_DIR}/res)

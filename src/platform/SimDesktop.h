@@ -1,0 +1,138 @@
+// What a test sees of the simulated desktop.
+//
+// One desktop per process: a primary screen and a cursor, the screen saver,
+// the shell's notification area, the program's resources, the registry,
+// windows with a message queue on a virtual clock, menus and dialogs. Every
+// Win32 call the program makes is answered here and written to an ordered
+// call log, so a test can say "this tick made exactly these calls".
+#pragma once
+
+#include "Win32.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Sim {
+
+// A fresh desktop: 640 x 480 screen, cursor at its centre, screen saver flag
+// on, no tray icons, an empty registry, clock at 0, empty call log.
+void Reset();
+
+// ---- The call log ---------------------------------------------------------------
+
+const std::vector<std::string>& Calls();
+std::vector<std::string> TakeCalls();                        // the log so far, which then starts empty
+std::vector<std::string> CallsNamed(const std::vector<std::string>& functions);  // only these functions
+void SetCallLog(bool on);                                    // off: calls are answered but not written down
+
+// How the log writes a window handle: the class name of a window the desktop
+// created ("Dozwell"), else the handle's value in hex.
+std::string Label(HWND window);
+
+// ---- Screen, cursor and screen saver ---------------------------------------------
+
+void SetScreen(int width, int height);
+void MoveCursor(int x, int y);
+void FailCursorQuery(bool fail);    // GetCursorPos fails, as on the secure desktop
+bool SaverFlag();                   // the system's screen-saver-active flag
+void SetSaverFlag(bool on);
+int SaverStarts();                  // how often the screen saver was started
+
+// ---- The program's module and its icons ---------------------------------------------
+
+HINSTANCE Instance();
+int IconNumber(HICON icon);         // the resource number an icon was loaded from; 0 for none
+
+// ---- The shell's notification area ---------------------------------------------------
+
+struct TrayEntry {
+    HWND window;
+    UINT id;
+    UINT callbackMessage;
+    int icon;                       // resource number of the image shown
+    std::string tip;
+};
+std::vector<TrayEntry> TrayIcons();
+void RefuseShell(bool refuse);      // every Shell_NotifyIconA fails
+void RestartShell();                // the shell loses its icons and announces "TaskbarCreated"
+
+// ---- Registry (HKEY_CURRENT_USER) --------------------------------------------------------
+
+struct RegValue {
+    DWORD type;
+    std::vector<BYTE> data;
+    bool operator==(const RegValue&) const = default;
+};
+bool KeyExists(const std::string& path);
+void SeedValue(const std::string& path, const std::string& name, DWORD type, std::vector<BYTE> data);
+std::optional<RegValue> ReadValue(const std::string& path, const std::string& name);
+std::vector<std::string> ValueNames(const std::string& path);  // in the order they were created
+// The nth call (1 = the next one) of the named registry function from now on fails with error.
+void FailRegistryCall(const std::string& function, int nth, LSTATUS error);
+int OpenKeyHandles();               // key handles opened and not yet closed
+
+// ---- Time, windows and messages ----------------------------------------------------------
+
+DWORD Now();                                        // virtual milliseconds since Reset
+void At(DWORD when, std::function<void()> action);  // runs when the clock reaches when, before timers due then
+void SetTimeLimit(DWORD when);                      // the program is stopped here (default: one hour)
+bool TimedOut();                                    // the limit was reached, or nothing was left to happen
+void SetCommandLine(const std::string& line);
+
+void FailClassRegistration(bool fail);              // RegisterClassExA fails and registers nothing
+void SetDefWindowProcResult(LRESULT result);        // what DefWindowProcA returns (default 0)
+
+HWND FindWindowByClass(const std::string& className);
+bool IsWindow(HWND window);
+bool IsVisible(HWND window);
+HWND Foreground();
+
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+std::vector<MessageBoxRecord> MessageBoxes();
+
+// ---- Menus --------------------------------------------------------------------------------
+
+struct MenuItemState {
+    UINT id;
+    std::string text;
+    bool separator;
+    bool checked;
+    bool popup;
+};
+std::vector<MenuItemState> MenuItems(HMENU menu);
+bool MenuItemChecked(HMENU menu, UINT id);
+HMENU OpenMenu();                     // the popup menu being tracked, or null
+POINT OpenMenuPosition();
+void ChooseMenuItem(UINT id);         // the user clicks this item of the open menu
+void DismissMenu();                   // the user clicks outside the open menu
+
+// ---- Dialogs --------------------------------------------------------------------------------
+
+std::vector<HWND> OpenDialogs();      // oldest first
+HWND TopDialog();                     // the newest open dialog, or null
+int DialogTemplate(HWND dialog);      // the resource number it was built from
+std::string WindowText(HWND window);
+HWND Control(HWND dialog, int id);
+void Click(HWND dialog, int id);      // the user clicks this control
+void TypeText(HWND dialog, int id, const std::string& text);  // replaces the control's text
+void PressKey(HWND dialog, int virtualKey);  // VK_RETURN or VK_ESCAPE
+void PressCloseBox(HWND dialog);
+bool IsChecked(HWND dialog, int id);
+struct UpDownState {
+    HWND buddy;
+    int lower;
+    int upper;
+    int position;
+};
+std::optional<UpDownState> UpDown(HWND control);
+void ClickUpDown(HWND control, int steps);  // positive steps up, negative down
+
+}  // namespace Sim

@@ -1,0 +1,100 @@
+// The shell's notification area and the icons it shows.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Sim {
+namespace {
+
+std::vector<TrayEntry> Icons;
+bool ShellRefuses = false;
+
+// Icon handles carry their resource number, so the log and the tray can say
+// which picture they are.
+constexpr std::uintptr_t IconHandleBase = 0x1C000000;
+
+HICON IconHandle(int number) { return reinterpret_cast<HICON>(IconHandleBase + static_cast<std::uintptr_t>(number)); }
+
+std::vector<TrayEntry>::iterator FindIcon(HWND window, UINT id) {
+    return std::find_if(Icons.begin(), Icons.end(),
+                        [&](const TrayEntry& entry) { return entry.window == window && entry.id == id; });
+}
+
+std::string RecordLabel(const NOTIFYICONDATAA& data) {
+    const int icon = IconNumber(data.hIcon);
+    return "{" + std::to_string(data.cbSize) + ", " + Label(data.hWnd) + ", " + std::to_string(data.uID) + ", " +
+           std::to_string(data.uFlags) + ", " + std::to_string(data.uCallbackMessage) + ", " +
+           (data.hIcon == nullptr ? std::string("no icon")
+                                  : icon ? "icon " + std::to_string(icon)
+                                         : Internal::Hex(reinterpret_cast<std::uintptr_t>(data.hIcon))) +
+           ", \"" + std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)) + "\"}";
+}
+
+const char* MessageName(DWORD message) {
+    switch (message) {
+        case NIM_ADD: return "NIM_ADD";
+        case NIM_MODIFY: return "NIM_MODIFY";
+        case NIM_DELETE: return "NIM_DELETE";
+        default: return "?";
+    }
+}
+
+}  // namespace
+
+int IconNumber(HICON icon) {
+    const auto value = reinterpret_cast<std::uintptr_t>(icon);
+    return value > IconHandleBase && value <= IconHandleBase + 0xFFFF ? static_cast<int>(value - IconHandleBase) : 0;
+}
+
+std::vector<TrayEntry> TrayIcons() { return Icons; }
+void RefuseShell(bool refuse) { ShellRefuses = refuse; }
+
+void RestartShell() {
+    Icons.clear();
+    const UINT created = RegisterWindowMessageA("TaskbarCreated");
+    for (HWND window : Internal::TopLevelWindows()) PostMessageA(window, created, 0, 0);
+}
+
+namespace Internal {
+
+void ResetShell() {
+    Icons.clear();
+    Icons.reserve(16);
+    ShellRefuses = false;
+}
+
+}  // namespace Internal
+}  // namespace Sim
+
+using namespace Sim::Internal;
+
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    Log("LoadIconA(" + InstanceLabel(instance) + ", " + ResourceLabel(name) + ")");
+    if (!IS_INTRESOURCE(name) || FindResource(instance, ResGroupIcon, name) == nullptr) return nullptr;
+    return Sim::IconHandle(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
+}
+
+BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
+    Log("Shell_NotifyIconA(" + std::string(Sim::MessageName(message)) + ", " + Sim::RecordLabel(*data) + ")");
+    if (Sim::ShellRefuses) return FALSE;
+    auto present = Sim::FindIcon(data->hWnd, data->uID);
+    const Sim::TrayEntry shown = {data->hWnd, data->uID, data->uCallbackMessage, Sim::IconNumber(data->hIcon),
+                                  std::string(data->szTip, strnlen(data->szTip, sizeof data->szTip))};
+    switch (message) {
+        case NIM_ADD:
+            if (present != Sim::Icons.end()) return FALSE;
+            Sim::Icons.push_back(shown);
+            return TRUE;
+        case NIM_MODIFY:
+            if (present == Sim::Icons.end()) return FALSE;
+            *present = shown;
+            return TRUE;
+        case NIM_DELETE:
+            if (present == Sim::Icons.end()) return FALSE;
+            Sim::Icons.erase(present);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,446 @@
+// Window classes, windows, the thread's message queue and the virtual clock
+// that drives its timers and the test's scheduled actions.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <memory>
+
+namespace Sim {
+namespace {
+
+struct WindowClass {
+    std::string name;
+    WNDPROC windowProc;
+    HINSTANCE instance;
+    bool menuIsNumber;
+    std::uintptr_t menuNumber;
+    std::string menuName;
+};
+
+struct Timer {
+    HWND window;
+    UINT_PTR id;
+    UINT period;
+    DWORD due;
+};
+
+struct Action {
+    DWORD when;
+    std::uint64_t order;
+    std::function<void()> run;
+};
+
+constexpr std::uintptr_t WindowHandleBase = 0x10000;
+constexpr std::uintptr_t WindowHandleStep = 0x10;
+constexpr DWORD DefaultTimeLimit = 60 * 60 * 1000;
+// The exit code of a program stopped by the desktop rather than by itself.
+constexpr WPARAM StoppedExitCode = 0xDEAD;
+
+std::vector<WindowClass> Classes;
+std::vector<std::unique_ptr<Internal::SimWindow>> Windows;
+std::deque<MSG> Queue;
+bool QuitPosted = false;
+int QuitCode = 0;
+std::vector<Timer> Timers;
+std::vector<Action> Actions;
+std::uint64_t ActionsScheduled = 0;
+DWORD Clock = 0;
+DWORD TimeLimit = DefaultTimeLimit;
+bool Stopped = false;
+std::vector<std::string> RegisteredMessages;
+std::vector<MessageBoxRecord> Boxes;
+HWND ForegroundWindow = nullptr;
+bool ClassRegistrationFails = false;
+LRESULT DefaultResult = 0;
+bool CommonControls = false;
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+WindowClass* FindClass(const std::string& name) {
+    for (WindowClass& windowClass : Classes)
+        if (SameText(windowClass.name, name)) return &windowClass;
+    return nullptr;
+}
+
+std::string MessageLabel(UINT message) {
+    switch (message) {
+        case WM_CREATE: return "WM_CREATE";
+        case WM_DESTROY: return "WM_DESTROY";
+        case WM_CLOSE: return "WM_CLOSE";
+        case WM_QUIT: return "WM_QUIT";
+        case WM_INITDIALOG: return "WM_INITDIALOG";
+        case WM_COMMAND: return "WM_COMMAND";
+        case WM_SYSCOMMAND: return "WM_SYSCOMMAND";
+        case WM_TIMER: return "WM_TIMER";
+        case WM_INITMENU: return "WM_INITMENU";
+        default: return std::to_string(message);
+    }
+}
+
+std::string WParamLabel(UINT message, WPARAM wParam) {
+    if (message == WM_SYSCOMMAND && wParam == SC_SCREENSAVE) return "SC_SCREENSAVE";
+    if (message == WM_SYSCOMMAND && wParam == SC_CLOSE) return "SC_CLOSE";
+    return std::to_string(wParam);
+}
+
+std::string MessageArguments(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Label(window) + ", " + MessageLabel(message) + ", " + WParamLabel(message, wParam) + ", " +
+           std::to_string(lParam);
+}
+
+// Runs the scheduled actions that are due, in the order they were scheduled.
+void RunDueActions() {
+    for (;;) {
+        auto next = std::min_element(Actions.begin(), Actions.end(), [](const Action& a, const Action& b) {
+            return a.when != b.when ? a.when < b.when : a.order < b.order;
+        });
+        if (next == Actions.end() || next->when > Clock) return;
+        std::function<void()> run = std::move(next->run);
+        Actions.erase(next);
+        run();
+    }
+}
+
+Timer* DueTimer() {
+    for (Timer& timer : Timers)
+        if (timer.due <= Clock) return &timer;
+    return nullptr;
+}
+
+bool NextEventTime(DWORD& when) {
+    bool any = false;
+    for (const Action& action : Actions)
+        if (!any || action.when < when) when = action.when, any = true;
+    for (const Timer& timer : Timers)
+        if (!any || timer.due < when) when = timer.due, any = true;
+    return any;
+}
+
+MSG Quit(WPARAM code) {
+    MSG msg = {};
+    msg.message = WM_QUIT;
+    msg.wParam = code;
+    msg.time = Clock;
+    return msg;
+}
+
+}  // namespace
+
+DWORD Now() { return Clock; }
+
+void At(DWORD when, std::function<void()> action) { Actions.push_back({when, ActionsScheduled++, std::move(action)}); }
+
+void SetTimeLimit(DWORD when) { TimeLimit = when; }
+bool TimedOut() { return Stopped; }
+void FailClassRegistration(bool fail) { ClassRegistrationFails = fail; }
+void SetDefWindowProcResult(LRESULT result) { DefaultResult = result; }
+
+std::string Label(HWND window) {
+    if (window == nullptr) return "NULL";
+    const Internal::SimWindow* found = Internal::FindWindow(window);
+    if (found == nullptr) return Internal::Hex(reinterpret_cast<std::uintptr_t>(window));
+    if (found->dialogTemplate != 0) return "dialog " + std::to_string(found->dialogTemplate);
+    if (found->parent != nullptr) return "control " + std::to_string(found->id);
+    return found->className;
+}
+
+HWND FindWindowByClass(const std::string& className) {
+    for (const auto& window : Windows)
+        if (window->alive && SameText(window->className, className)) return window->handle;
+    return nullptr;
+}
+
+bool IsWindow(HWND window) {
+    const Internal::SimWindow* found = Internal::FindWindow(window);
+    return found != nullptr && found->alive;
+}
+
+bool IsVisible(HWND window) {
+    const Internal::SimWindow* found = Internal::FindWindow(window);
+    return found != nullptr && found->alive && found->visible;
+}
+
+HWND Foreground() { return ForegroundWindow; }
+std::vector<MessageBoxRecord> MessageBoxes() { return Boxes; }
+
+namespace Internal {
+
+SimWindow* FindWindow(HWND window) {
+    const auto value = reinterpret_cast<std::uintptr_t>(window);
+    if (value < WindowHandleBase || (value - WindowHandleBase) % WindowHandleStep != 0) return nullptr;
+    const std::size_t index = (value - WindowHandleBase) / WindowHandleStep;
+    return index < Windows.size() ? Windows[index].get() : nullptr;
+}
+
+HWND AddWindow(SimWindow window) {
+    window.handle = reinterpret_cast<HWND>(WindowHandleBase + WindowHandleStep * Windows.size());
+    Windows.push_back(std::make_unique<SimWindow>(std::move(window)));
+    return Windows.back()->handle;
+}
+
+std::vector<SimWindow*> Children(HWND parent) {
+    std::vector<SimWindow*> children;
+    for (const auto& window : Windows)
+        if (window->alive && window->parent == parent) children.push_back(window.get());
+    return children;
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> windows;
+    for (const auto& window : Windows)
+        if (window->alive && window->parent == nullptr) windows.push_back(window->handle);
+    return windows;
+}
+
+void Destroy(HWND handle) {
+    SimWindow* window = FindWindow(handle);
+    if (window == nullptr || !window->alive) return;
+    Deliver(handle, WM_DESTROY, 0, 0);
+    for (SimWindow* child : Children(handle)) Destroy(child->handle);
+    window->alive = false;
+    window->visible = false;
+    std::erase_if(Timers, [&](const Timer& timer) { return timer.window == handle; });
+    if (ForegroundWindow == handle) ForegroundWindow = nullptr;
+}
+
+LRESULT Deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    SimWindow* window = FindWindow(handle);
+    if (window == nullptr || !window->alive) return 0;
+    if (window->dialogProc != nullptr) return DialogMessage(*window, message, wParam, lParam);
+    if (window->windowProc != nullptr) return window->windowProc(handle, message, wParam, lParam);
+    return 0;
+}
+
+bool NextMessage(MSG& msg) {
+    for (;;) {
+        if (Stopped) {
+            msg = Quit(StoppedExitCode);
+            return false;
+        }
+        RunDueActions();
+        if (!Queue.empty()) {
+            msg = Queue.front();
+            Queue.pop_front();
+            return true;
+        }
+        if (QuitPosted) {
+            QuitPosted = false;
+            msg = Quit(static_cast<WPARAM>(QuitCode));
+            return false;
+        }
+        if (Timer* timer = DueTimer()) {
+            msg = {};
+            msg.hwnd = timer->window;
+            msg.message = WM_TIMER;
+            msg.wParam = timer->id;
+            msg.time = Clock;
+            timer->due = Clock + timer->period;
+            return true;
+        }
+        DWORD next = 0;
+        if (!NextEventTime(next) || next > TimeLimit) {
+            Stopped = true;
+            continue;
+        }
+        Clock = next;
+    }
+}
+
+bool CommonControlsReady() { return CommonControls; }
+
+void ResetWindows() {
+    Classes.clear();
+    Windows.clear();
+    Queue.clear();
+    QuitPosted = false;
+    QuitCode = 0;
+    Timers.clear();
+    Actions.clear();
+    ActionsScheduled = 0;
+    Clock = 0;
+    TimeLimit = DefaultTimeLimit;
+    Stopped = false;
+    RegisteredMessages.clear();
+    Boxes.clear();
+    ForegroundWindow = nullptr;
+    ClassRegistrationFails = false;
+    DefaultResult = 0;
+    CommonControls = false;
+}
+
+}  // namespace Internal
+}  // namespace Sim
+
+using namespace Sim::Internal;
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    Log("RegisterClassExA({" + std::to_string(windowClass->cbSize) + ", " + std::to_string(windowClass->style) +
+        ", " + std::to_string(windowClass->cbClsExtra) + ", " + std::to_string(windowClass->cbWndExtra) + ", " +
+        InstanceLabel(windowClass->hInstance) + ", icon " + std::to_string(Sim::IconNumber(windowClass->hIcon)) +
+        ", " + (windowClass->hCursor ? "cursor" : "no cursor") + ", " +
+        (windowClass->hbrBackground ? "brush" : "no brush") + ", menu " +
+        ResourceLabel(windowClass->lpszMenuName) + ", " + Quoted(windowClass->lpszClassName) + ", small icon " +
+        std::to_string(Sim::IconNumber(windowClass->hIconSm)) + "})");
+    if (Sim::ClassRegistrationFails || windowClass->cbSize != sizeof(WNDCLASSEXA) ||
+        windowClass->lpszClassName == nullptr || Sim::FindClass(windowClass->lpszClassName) != nullptr)
+        return 0;
+    Sim::WindowClass added = {windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hInstance,
+                              IS_INTRESOURCE(windowClass->lpszMenuName), 0, ""};
+    if (added.menuIsNumber)
+        added.menuNumber = reinterpret_cast<std::uintptr_t>(windowClass->lpszMenuName);
+    else if (windowClass->lpszMenuName != nullptr)
+        added.menuName = windowClass->lpszMenuName;
+    Sim::Classes.push_back(added);
+    return static_cast<ATOM>(0xC000 + Sim::Classes.size());
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    Log("CreateWindowExA(" + Hex(exStyle) + ", " + Quoted(className) + ", " + Quoted(windowName) + ", " +
+        Hex(style) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + ", " +
+        std::to_string(height) + ", " + Sim::Label(parent) + ", " + (menu ? "menu" : "NULL") + ", " +
+        InstanceLabel(instance) + ", " + (param ? "param" : "NULL") + ")");
+    const Sim::WindowClass* windowClass = className ? Sim::FindClass(className) : nullptr;
+    if (windowClass == nullptr) return nullptr;
+    SimWindow window;
+    window.className = windowClass->name;
+    window.text = windowName ? windowName : "";
+    window.style = style;
+    window.exStyle = exStyle;
+    window.parent = parent;
+    window.windowProc = windowClass->windowProc;
+    window.visible = (style & WS_VISIBLE) != 0;
+    if (menu != nullptr)
+        window.menu = menu;
+    else if (windowClass->menuIsNumber && windowClass->menuNumber != 0)
+        window.menu = LoadMenuResource(windowClass->instance, MAKEINTRESOURCEA(windowClass->menuNumber));
+    else if (!windowClass->menuName.empty())
+        window.menu = LoadMenuResource(windowClass->instance, windowClass->menuName.c_str());
+    const HWND handle = AddWindow(std::move(window));
+    if (Deliver(handle, WM_CREATE, 0, 0) == -1) {
+        Destroy(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+BOOL WINAPI DestroyWindow(HWND window) {
+    Log("DestroyWindow(" + Sim::Label(window) + ")");
+    if (!Sim::IsWindow(window)) return FALSE;
+    Destroy(window);
+    return TRUE;
+}
+
+BOOL WINAPI ShowWindow(HWND window, int command) {
+    Log("ShowWindow(" + Sim::Label(window) + ", " + (command == SW_HIDE ? "SW_HIDE" : std::to_string(command)) + ")");
+    SimWindow* found = FindWindow(window);
+    if (found == nullptr || !found->alive) return FALSE;
+    const bool wasVisible = found->visible;
+    found->visible = command != SW_HIDE;
+    return wasVisible;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND window) {
+    Log("SetForegroundWindow(" + Sim::Label(window) + ")");
+    if (!Sim::IsWindow(window)) return FALSE;
+    Sim::ForegroundWindow = window;
+    return TRUE;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log("DefWindowProcA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
+    switch (message) {
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_SCREENSAVE) StartScreenSaver();
+            if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        default:
+            break;
+    }
+    return Sim::DefaultResult;
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
+    Log("GetMessageA(" + Sim::Label(window) + ", " + std::to_string(filterMin) + ", " + std::to_string(filterMax) +
+        ")");
+    return NextMessage(*msg) ? TRUE : FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    Log("TranslateMessage(" + Sim::MessageLabel(msg->message) + ")");
+    return FALSE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    Log("DispatchMessageA(" + Sim::MessageArguments(msg->hwnd, msg->message, msg->wParam, msg->lParam) + ")");
+    return Deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log("PostMessageA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
+    if (window != nullptr && !Sim::IsWindow(window)) return FALSE;
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = Sim::Clock;
+    Sim::Queue.push_back(msg);
+    return TRUE;
+}
+
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log("SendMessageA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
+    return Deliver(window, message, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    Log("PostQuitMessage(" + std::to_string(exitCode) + ")");
+    Sim::QuitPosted = true;
+    Sim::QuitCode = exitCode;
+}
+
+UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+    Log("RegisterWindowMessageA(" + Quoted(name) + ")");
+    if (name == nullptr || *name == 0) return 0;
+    for (std::size_t i = 0; i < Sim::RegisteredMessages.size(); ++i)
+        if (Sim::SameText(Sim::RegisteredMessages[i], name)) return static_cast<UINT>(0xC000 + i);
+    Sim::RegisteredMessages.push_back(name);
+    return static_cast<UINT>(0xC000 + Sim::RegisteredMessages.size() - 1);
+}
+
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC callback) {
+    Log("SetTimer(" + Sim::Label(window) + ", " + std::to_string(id) + ", " + std::to_string(elapse) + ", " +
+        (callback ? "callback" : "NULL") + ")");
+    if (!Sim::IsWindow(window)) return 0;
+    std::erase_if(Sim::Timers, [&](const Sim::Timer& timer) { return timer.window == window && timer.id == id; });
+    Sim::Timers.push_back({window, id, elapse, Sim::Clock + elapse});
+    return id;
+}
+
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
+    Log("KillTimer(" + Sim::Label(window) + ", " + std::to_string(id) + ")");
+    return std::erase_if(Sim::Timers, [&](const Sim::Timer& timer) { return timer.window == window && timer.id == id; })
+               ? TRUE
+               : FALSE;
+}
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    Log("MessageBoxA(" + Sim::Label(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + Hex(type) + ")");
+    Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
+    return IDOK;
+}
+
+void WINAPI InitCommonControls(void) {
+    Log("InitCommonControls()");
+    Sim::CommonControls = true;
+}

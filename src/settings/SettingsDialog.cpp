@@ -1,0 +1,90 @@
+#include "settings/SettingsDialog.h"
+
+#include "res/ResourceIds.h"
+#include "shell/Startup.h"
+
+Corner PendingNowCorner = 0;
+Corner PendingNeverCorner = 0;
+
+static HWND OpenDialog = nullptr;
+
+// The radio button of corner k is its group's base + k, "None" included.
+static int RadioButton(int base, Corner corner) { return static_cast<int>(std::int64_t{base} + corner); }
+
+void OpenSettingsDialog(HWND owner) {
+    if (OpenDialog != nullptr) {
+        SetForegroundWindow(OpenDialog);
+        return;
+    }
+    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(SettingsDialog), owner, SettingsDlgProc, 0);
+    OpenDialog = nullptr;
+}
+
+// The dialog opens on the settings as they are, corners not separated: they
+// already are, unless the registry was edited by hand.
+static INT_PTR OnSettingsInit(HWND dialog) {
+    OpenDialog = dialog;
+    CheckDlgButton(dialog, RadioButton(NowRadioBase, Settings.NowCorner), BST_CHECKED);
+    PendingNowCorner = Settings.NowCorner;
+    CheckDlgButton(dialog, RadioButton(NeverRadioBase, Settings.NeverCorner), BST_CHECKED);
+    CheckDlgButton(dialog, LaunchStartCheck, Settings.LaunchStart == 1 ? BST_CHECKED : BST_UNCHECKED);
+    PendingNeverCorner = Settings.NeverCorner;
+    // The up-down control writes its position into the edit box; nothing else does.
+    CreateUpDownControl(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 0, 0, 0, 0, dialog, CornerSizeSpin,
+                        AppInstance, GetDlgItem(dialog, CornerSizeEdit), 100, 1, Settings.CornerSize);
+    SetForegroundWindow(dialog);
+    return TRUE;
+}
+
+// The group just clicked keeps its choice; the other gives way.
+static void OnNowCornerPicked(HWND dialog, Corner corner) {
+    PendingNowCorner = corner;
+    if (PendingNowCorner != PendingNeverCorner) return;
+    PendingNeverCorner = NeighbourCorner(PendingNeverCorner);
+    CheckRadioButton(dialog, NeverRadioBase + TopLeft, NeverRadioBase + BottomRight,
+                     RadioButton(NeverRadioBase, PendingNeverCorner));
+}
+
+static void OnNeverCornerPicked(HWND dialog, Corner corner) {
+    PendingNeverCorner = corner;
+    if (PendingNeverCorner != PendingNowCorner) return;
+    PendingNowCorner = NeighbourCorner(PendingNowCorner);
+    CheckRadioButton(dialog, NowRadioBase + TopLeft, NowRadioBase + BottomRight,
+                     RadioButton(NowRadioBase, PendingNowCorner));
+}
+
+// OK: everything shown becomes the settings, as typed, and is stored.
+static void CommitSettings(HWND dialog) {
+    Settings.NowCorner = PendingNowCorner;
+    Settings.NeverCorner = PendingNeverCorner;
+    Settings.CornerSize = static_cast<std::int32_t>(GetDlgItemInt(dialog, CornerSizeEdit, nullptr, FALSE));
+    Settings.LaunchStart = IsDlgButtonChecked(dialog, LaunchStartCheck) != 0 ? 1 : 0;
+    SaveSettings();
+    EndDialog(dialog, 0);
+}
+
+static INT_PTR OnSettingsCommand(HWND dialog, WORD command) {
+    switch (command) {
+        case IDOK: CommitSettings(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case NowRadioBase + NoCorner: PendingNowCorner = NoCorner; return TRUE;
+        case NowRadioBase + TopLeft:
+        case NowRadioBase + TopRight:
+        case NowRadioBase + BottomLeft:
+        case NowRadioBase + BottomRight: OnNowCornerPicked(dialog, command - NowRadioBase); return TRUE;
+        case NeverRadioBase + NoCorner: PendingNeverCorner = NoCorner; return TRUE;
+        case NeverRadioBase + TopLeft:
+        case NeverRadioBase + TopRight:
+        case NeverRadioBase + BottomLeft:
+        case NeverRadioBase + BottomRight: OnNeverCornerPicked(dialog, command - NeverRadioBase); return TRUE;
+        default: return FALSE;
+    }
+}
+
+INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: return OnSettingsInit(dialog);
+        case WM_COMMAND: return OnSettingsCommand(dialog, LOWORD(wParam));
+        default: return FALSE;
+    }
+}

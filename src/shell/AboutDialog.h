@@ -1,0 +1,6 @@
+// The About box: everything it shows comes from its template.
+#pragma once
+
+#include "platform/Win32.h"
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,103 @@
+#include "shell/Startup.h"
+
+#include "res/ResourceIds.h"
+#include "settings/Settings.h"
+#include "shell/Tray.h"
+#include "shell/TrayMenu.h"
+#include "watch/Watch.h"
+
+HINSTANCE AppInstance = nullptr;
+HMENU TrayPopup = nullptr;
+std::int32_t IconHidden = 0;
+
+// The shell announces a restart with this; it has lost every tray icon then.
+static UINT TaskbarCreatedMessage = 0;
+
+static const char WindowClassName[] = "Dozwell";
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = 0;
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(AppIcon));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(TrayMenu);
+    windowClass.lpszClassName = WindowClassName;
+    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(AppIcon));
+    RegisterClassExA(&windowClass);
+    TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+
+    AppInstance = instance;
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, WindowClassName, "Dozwell", WS_OVERLAPPED,
+                                  0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    // Without its window nothing of the program works and nothing could end it.
+    if (window == nullptr) return 1;
+    ShowWindow(window, SW_HIDE);
+    SetTimer(window, WatchTimer, WatchPeriod, nullptr);
+    InitCommonControls();
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) != 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    KillTimer(window, WatchTimer);
+    return static_cast<int>(msg.wParam);
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: return OnCreate(window);
+        case WM_DESTROY: return OnDestroy(window);
+        case WM_COMMAND: return OnCommand(window, LOWORD(wParam));
+        case WM_TIMER: return WatchCorners(window);
+        case WM_INITMENU: return OnInitMenu();
+        case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
+        default: break;
+    }
+    if (TaskbarCreatedMessage != 0 && message == TaskbarCreatedMessage) return OnTaskbarCreated();
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The window is being created: take the menu, prepare and show the tray icon,
+// load the user's settings, and start the screen saver if they asked for it.
+LRESULT OnCreate(HWND window) {
+    TrayPopup = GetSubMenu(GetMenu(window), 0);
+
+    TrayIcon.cbSize = TrayRecordSize;
+    TrayIcon.hWnd = window;
+    TrayIcon.uID = 1;
+    TrayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    TrayIcon.uCallbackMessage = TrayCallbackMessage;
+    SetTrayTip("Dozwell Active");
+    SetTrayImage(ActiveIcon);
+
+    IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
+    if (IconHidden == 0 && !AddTrayIcon()) {
+        MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK);
+        PostQuitMessage(0);
+        return 0;
+    }
+
+    LoadSettings();
+    NormaliseSettings();
+    if (Settings.LaunchStart == 1) return DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    return 0;
+}
+
+// The window was destroyed from outside: take the icon with it and end.
+LRESULT OnDestroy(HWND) {
+    DeleteTrayIcon();
+    PostQuitMessage(0);
+    return 0;
+}
+
+// The shell restarted and lost our icon. Put it back as it stands; a hidden
+// icon comes back by itself on the next corner visit.
+LRESULT OnTaskbarCreated() {
+    if (IconHidden == 0) AddTrayIcon();
+    return 0;
+}

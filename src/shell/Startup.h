@@ -1,0 +1,22 @@
+// Start-up, the hidden main window and the message loop.
+#pragma once
+
+#include "platform/Win32.h"
+
+#include <cstdint>
+
+// Posted after the tray menu closes; nobody handles it.
+constexpr UINT MenuDismissMessage = WM_USER + 1;
+constexpr UINT_PTR WatchTimer = 1;
+constexpr UINT WatchPeriod = 1000;
+
+extern HINSTANCE AppInstance;  // every icon and dialog is loaded from here
+extern HMENU TrayPopup;        // sub-menu 0 of the window's menu
+extern std::int32_t IconHidden;  // 1: the icon shows only during a corner visit ("-noshow")
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnCreate(HWND window);
+LRESULT OnDestroy(HWND window);
+LRESULT OnTaskbarCreated();
+bool HasNoShowSwitch(const char* commandLine);

@@ -1,0 +1,23 @@
+#include "shell/Tray.h"
+
+#include "shell/Startup.h"
+
+NOTIFYICONDATAA TrayIcon;
+
+// The shell reads the first form's 64-byte tip, so a longer text is cut to
+// fit rather than written past it.
+void SetTrayTip(const char* text) {
+    int length = 0;
+    while (length < TrayTipSize - 1 && text[length] != 0) {
+        TrayIcon.szTip[length] = text[length];
+        length += 1;
+    }
+    TrayIcon.szTip[length] = 0;
+}
+
+// Changes the record only; the shell sees the image at the next add or modify.
+void SetTrayImage(int image) { TrayIcon.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(image)); }
+
+BOOL AddTrayIcon() { return Shell_NotifyIconA(NIM_ADD, &TrayIcon); }
+BOOL ModifyTrayIcon() { return Shell_NotifyIconA(NIM_MODIFY, &TrayIcon); }
+BOOL DeleteTrayIcon() { return Shell_NotifyIconA(NIM_DELETE, &TrayIcon); }

@@ -1,0 +1,19 @@
+// The one tray icon and the operations on it.
+#pragma once
+
+#include "platform/Win32.h"
+
+// The shell reports mouse events over the icon with this message.
+constexpr UINT TrayCallbackMessage = WM_USER;
+
+// The record in its first form: a 64-character tip and nothing after it.
+constexpr DWORD TrayRecordSize = 88;
+constexpr int TrayTipSize = 64;
+
+extern NOTIFYICONDATAA TrayIcon;
+
+void SetTrayTip(const char* text);
+void SetTrayImage(int image);
+BOOL AddTrayIcon();
+BOOL ModifyTrayIcon();
+BOOL DeleteTrayIcon();

@@ -1,0 +1,93 @@
+#include "watch/Watch.h"
+
+#include "res/ResourceIds.h"
+#include "shell/Startup.h"
+#include "shell/Tray.h"
+#include "shell/TrayMenu.h"
+
+std::int32_t DwellTicks = 0;
+std::int32_t SaverLaunched = 0;
+std::int32_t SaverSuppressed = 0;
+std::int32_t ScreenWidth = 0;
+std::int32_t ScreenHeight = 0;
+
+// The bands have no outer limit, so positions beyond the primary screen still
+// count. Computed in 64 bits: width - size must not overflow for any size.
+bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                    std::int32_t size) {
+    const bool left = x < size;
+    const bool right = std::int64_t{x} >= std::int64_t{width} - size;
+    const bool top = y < size;
+    const bool bottom = std::int64_t{y} >= std::int64_t{height} - size;
+    switch (corner) {
+        case TopLeft: return left && top;
+        case TopRight: return right && top;
+        case BottomLeft: return left && bottom;
+        case BottomRight: return right && bottom;
+        default: return false;
+    }
+}
+
+// Puts a corner's picture in the tray: a hidden icon comes into being for the
+// visit, a permanent one just changes.
+static void ShowTrayImage(int image) {
+    SetTrayImage(image);
+    if (IconHidden == 0)
+        ModifyTrayIcon();
+    else
+        AddTrayIcon();
+}
+
+// The cursor rests in the Sleep Now corner: the first tick of the visit shows
+// it, the second starts the screen saver, and that is all for this visit.
+static LRESULT OnSleepNowTick(HWND window) {
+    if (SaverLaunched != 0) return 0;
+    if (DwellTicks == 0) ShowTrayImage(NowIcon);
+    DwellTicks += 1;
+    if (DwellTicks < 2) return 0;
+    SaverLaunched = 1;
+    return DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+}
+
+// The cursor rests in the Sleep Never corner: hold the screen saver off, once
+// per visit, without writing the user's profile.
+static LRESULT OnSleepNeverTick() {
+    if (SaverSuppressed != 0) return 0;
+    SaverSuppressed = 1;
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
+    ShowTrayImage(NeverIcon);
+    return 0;
+}
+
+// The cursor is in neither corner: the visit is over. Give the screen saver
+// back if we took it, and show (or, hidden, remove) the resting icon.
+static LRESULT OnNoCornerTick() {
+    DwellTicks = 0;
+    SaverLaunched = 0;
+    if (SaverSuppressed == 1) {
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, nullptr, 0);
+        SaverSuppressed = 0;
+    }
+    if (IconHidden == 0) {
+        SetTrayImage(ActiveIcon);
+        ModifyTrayIcon();
+    } else {
+        DeleteTrayIcon();
+    }
+    return 0;
+}
+
+LRESULT WatchCorners(HWND window) {
+    if (Active == 0) return 0;
+    ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    // No position on the secure desktop (lock screen, elevation prompt); a
+    // zeroed one would be the top-left corner and start the screen saver there.
+    POINT cursor;
+    if (!GetCursorPos(&cursor)) return 0;
+    if (CursorInCorner(Settings.NowCorner, cursor.x, cursor.y, ScreenWidth, ScreenHeight, Settings.CornerSize))
+        return OnSleepNowTick(window);
+    if (CursorInCorner(Settings.NeverCorner, cursor.x, cursor.y, ScreenWidth, ScreenHeight, Settings.CornerSize))
+        return OnSleepNeverTick();
+    return OnNoCornerTick();
+}
