@@ -227,7 +227,7 @@ bool NextMessage(MSG& msg) {
         if (!Queue.empty()) {
             msg = Queue.front();
             Queue.pop_front();
-            return true;
+            return msg.message != WM_QUIT;
         }
         if (QuitPosted) {
             QuitPosted = false;

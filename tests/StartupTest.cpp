@@ -1,0 +1,266 @@
+// The whole program on the simulated desktop: WinMain from start to exit,
+// with the user's actions at explicit times on the virtual clock.
+#include "platform/SimDesktop.h"
+#include "res/ResourceIds.h"
+#include "settings/Settings.h"
+#include "shell/Startup.h"
+#include "shell/Tray.h"
+#include "shell/TrayMenu.h"
+#include "watch/Watch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// ---- The "-noshow" switch ---------------------------------------------------------------
+
+struct SwitchCase {
+    std::string commandLine;
+    bool hidden;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << (c.commandLine.size() > 60 ? c.commandLine.substr(0, 20) + "..." : c.commandLine);
+}
+
+class NoShowSwitchTest : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(NoShowSwitchTest, ReadsOnlyTheEndOfTheLine) {
+    Sim::Reset();
+    // An exact-size copy, so reading past its end is caught by the sanitizer.
+    const std::string& line = GetParam().commandLine;
+    std::vector<char> exact(line.begin(), line.end());
+    exact.push_back('\0');
+    EXPECT_EQ(HasNoShowSwitch(exact.data()), GetParam().hidden) << line.size() << " characters";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, NoShowSwitchTest,
+    testing::Values(SwitchCase{"\"C:\\Tools\\Dozwell.exe\" -noshow", true}, SwitchCase{"Dozwell.exe -NoShow", true},
+                    SwitchCase{"Dozwell.exe -NOSHOW", true}, SwitchCase{"Dozwell.exe -nOsHoW", true},
+                    SwitchCase{"Dozwell.exe -noshow ", false}, SwitchCase{"Dozwell.exe -noshow x", false},
+                    SwitchCase{"Dozwell.exe -noshow\t", false}, SwitchCase{"Dozwell.exe-noshow", true},
+                    SwitchCase{"-noshow", true}, SwitchCase{"noshow", false}, SwitchCase{"", false},
+                    SwitchCase{"-nosho", false}, SwitchCase{"x-noshox", false}, SwitchCase{"Dozwell.exe", false},
+                    SwitchCase{"Dozwell.exe /noshow", false}, SwitchCase{"C:\\bin\\launch-noshow", true},
+                    SwitchCase{std::string(5000, 'a') + " -noshow", true},
+                    SwitchCase{"-noshow" + std::string(5000, ' '), false}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return "Line" + std::to_string(info.index); });
+
+// ---- Runs of the program --------------------------------------------------------------------
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Sim::Reset();
+        Settings = {TopLeft, BottomRight, 3, 0};
+        Active = 1;
+        IconHidden = 0;
+        DwellTicks = SaverLaunched = SaverSuppressed = 0;
+        TrayIcon = {};
+    }
+
+    static int Run() { return WinMain(Sim::Instance(), nullptr, nullptr, SW_SHOWDEFAULT); }
+    static HWND MainWindow() { return Sim::FindWindowByClass("Dozwell"); }
+    static void CloseAt(DWORD when) {
+        Sim::At(when, [] { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); });
+    }
+    static void SeedSettings(std::int32_t now, std::int32_t never, std::int32_t size, std::int32_t launch) {
+        const auto bytes = [](std::int32_t value) {
+            const auto bits = static_cast<std::uint32_t>(value);
+            return std::vector<BYTE>{BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
+        };
+        const std::string key = "Software\\Vantorell\\Dozwell";
+        Sim::SeedValue(key, "dummy", REG_NONE, bytes(never));
+        Sim::SeedValue(key, "Never", REG_NONE, bytes(never));
+        Sim::SeedValue(key, "Now", REG_NONE, bytes(now));
+        Sim::SeedValue(key, "CornerSize", REG_NONE, bytes(size));
+        Sim::SeedValue(key, "LaunchStart", REG_NONE, bytes(launch));
+    }
+};
+
+TEST_F(ProgramTest, StartsHiddenWithItsIconThenTicksEverySecond) {
+    CloseAt(3500);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Sim::TimedOut());
+    EXPECT_THAT(Sim::CallsNamed({"RegisterClassExA", "CreateWindowExA", "ShowWindow", "SetTimer",
+                                 "InitCommonControls", "KillTimer"}),
+                // The record's own size: 48 bytes in the 32-bit exe.
+                ElementsAre("RegisterClassExA({" + std::to_string(sizeof(WNDCLASSEXA)) +
+                                ", 0, 0, 0, instance, icon 1000, cursor, brush, menu 100, \"Dozwell\", small icon 1000})",
+                            "CreateWindowExA(0xa0, \"Dozwell\", \"Dozwell\", 0x0, 0, 0, 0, 0, NULL, NULL, "
+                            "instance, NULL)",
+                            "ShowWindow(Dozwell, SW_HIDE)", "SetTimer(Dozwell, 1, 1000, NULL)",
+                            "InitCommonControls()", "KillTimer(Dozwell, 1)"));
+    // Ticks at 1, 2 and 3 seconds, each reading the screen once.
+    EXPECT_EQ(Sim::CallsNamed({"GetSystemMetrics"}).size(), 6u);
+    EXPECT_THAT(Sim::CallsNamed({"LoadCursorA", "GetStockObject"}),
+                ElementsAre("LoadCursorA(NULL, IDC_ARROW)", "GetStockObject(WHITE_BRUSH)"));
+    EXPECT_FALSE(Sim::IsVisible(MainWindow()));
+}
+
+TEST_F(ProgramTest, CreationPreparesTheIconBeforeReadingTheSettings) {
+    CloseAt(500);
+    Run();
+    EXPECT_THAT(Sim::CallsNamed({"GetCommandLineA", "Shell_NotifyIconA", "RegOpenKeyExA", "SetTimer"}),
+                ElementsAre("GetCommandLineA()",
+                            "Shell_NotifyIconA(NIM_ADD, {88, Dozwell, 1, 7, 1024, icon 1005, \"Dozwell Active\"})",
+                            testing::StartsWith("RegOpenKeyExA("), "SetTimer(Dozwell, 1, 1000, NULL)",
+                            "Shell_NotifyIconA(NIM_DELETE, {88, Dozwell, 1, 7, 1024, icon 1005, "
+                            "\"Dozwell Active\"})"));
+}
+
+TEST_F(ProgramTest, TenSecondsWithTheStoredCorners) {
+    SeedSettings(BottomLeft, TopRight, 5, 0);
+    Sim::At(1500, [] { Sim::MoveCursor(2, 477); });   // Sleep Now, the stored one
+    Sim::At(4500, [] { Sim::MoveCursor(320, 240); });
+    Sim::At(5500, [] { Sim::MoveCursor(636, 4); });   // Sleep Never
+    Sim::At(8500, [] { Sim::MoveCursor(320, 240); });
+    Sim::At(7000, [] { EXPECT_FALSE(Sim::SaverFlag()); });
+    CloseAt(10000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Sim::SaverStarts(), 1);  // at 3 s, the second tick in the corner
+    EXPECT_TRUE(Sim::SaverFlag());     // given back at 9 s
+    EXPECT_EQ(Sim::Now(), 10000u);
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+}
+
+TEST_F(ProgramTest, LaunchStartOneStartsTheSaverDuringCreationOnly) {
+    for (const auto& [launch, starts] : std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {2, 0}, {-1, 0}}) {
+        SCOPED_TRACE("LaunchStart " + std::to_string(launch));
+        SetUp();
+        SeedSettings(TopLeft, BottomRight, 3, launch);
+        Sim::At(1, [starts] {
+            EXPECT_EQ(Sim::SaverStarts(), starts);  // before the first tick
+            EXPECT_EQ(DwellTicks, 0);
+            EXPECT_EQ(SaverLaunched, 0);
+        });
+        CloseAt(5000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Sim::SaverStarts(), starts);
+    }
+}
+
+TEST_F(ProgramTest, FailedAddShowsTheBoxAndEndsWithoutReadingTheRegistry) {
+    SeedSettings(TopLeft, BottomRight, 3, 1);
+    Sim::RefuseShell(true);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Sim::MessageBoxes()[0].owner, MainWindow());
+    EXPECT_EQ(Sim::MessageBoxes()[0].text, "Error creating Shell Icon");
+    EXPECT_EQ(Sim::MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(Sim::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
+    EXPECT_THAT(Sim::CallsNamed({"RegOpenKeyExA", "RegQueryValueExA", "GetSystemMetrics"}), IsEmpty());
+    EXPECT_EQ(Sim::SaverStarts(), 0);
+    EXPECT_THAT(Sim::CallsNamed({"SetTimer", "KillTimer"}),
+                ElementsAre("SetTimer(Dozwell, 1, 1000, NULL)", "KillTimer(Dozwell, 1)"));
+    EXPECT_EQ(Settings.CornerSize, 3);
+}
+
+TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {
+    Sim::SetCommandLine("Dozwell.exe -NoShow");
+    Sim::RefuseShell(true);
+    CloseAt(500);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(IconHidden, 1);
+    EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
+    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
+}
+
+TEST_F(ProgramTest, WindowThatCannotBeCreatedEndsAtOnceWithAnError) {
+    Sim::FailClassRegistration(true);
+    EXPECT_NE(Run(), 0);
+    EXPECT_FALSE(Sim::TimedOut());
+    EXPECT_THAT(Sim::CallsNamed({"SetTimer", "GetMessageA"}), IsEmpty());
+}
+
+TEST_F(ProgramTest, EveryTimerIdReachesTheWatcher) {
+    Sim::At(300, [] {
+        Sim::TakeCalls();
+        Sim::MoveCursor(0, 0);
+        for (WPARAM id : {WPARAM{0}, WPARAM{1}, WPARAM{77}}) SendMessageA(MainWindow(), WM_TIMER, id, 0);
+        EXPECT_EQ(Sim::CallsNamed({"GetCursorPos"}).size(), 3u);
+        EXPECT_EQ(DwellTicks, 2);
+    });
+    CloseAt(500);
+    Run();
+    EXPECT_EQ(Sim::SaverStarts(), 1);
+}
+
+TEST_F(ProgramTest, UnhandledMessagesGoToTheDefaultHandlingUnchanged) {
+    Sim::At(300, [] {
+        Sim::SetDefWindowProcResult(77);
+        for (UINT message : {MenuDismissMessage, UINT{WM_USER + 2}, UINT{0x0020}}) {
+            Sim::TakeCalls();
+            EXPECT_EQ(MainWndProc(MainWindow(), message, 0xABCD1234, -5), 77);
+            EXPECT_THAT(Sim::TakeCalls(), ElementsAre("DefWindowProcA(Dozwell, " + std::to_string(message) +
+                                                      ", 2882343476, -5)"));
+        }
+        Sim::SetDefWindowProcResult(0);
+    });
+    CloseAt(500);
+    Run();
+}
+
+TEST_F(ProgramTest, CloseFromOutsideRemovesTheIconAndEndsWithZero) {
+    for (const char* commandLine : {"Dozwell.exe", "Dozwell.exe -noshow"}) {
+        SCOPED_TRACE(commandLine);
+        SetUp();
+        Sim::SetCommandLine(commandLine);
+        Sim::At(1500, [] { Sim::MoveCursor(639, 479); });  // with -noshow the watcher adds the icon
+        CloseAt(2500);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Sim::IsWindow(MainWindow()));
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+        EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), Contains(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
+        EXPECT_FALSE(Sim::SaverFlag());  // nothing at exit gives the flag back
+    }
+}
+
+TEST_F(ProgramTest, QuitPostedFromOutsideGivesItsCode) {
+    Sim::At(1500, [] { PostMessageA(nullptr, WM_QUIT, 7, 0); });
+    EXPECT_EQ(Run(), 7);
+    EXPECT_EQ(Sim::Now(), 1500u);
+    EXPECT_THAT(Sim::CallsNamed({"KillTimer"}), ElementsAre("KillTimer(Dozwell, 1)"));
+}
+
+// ---- The shell restarting ---------------------------------------------------------------------
+
+TEST_F(ProgramTest, ShellRestartBringsThePermanentIconBackAsItStands) {
+    Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+    Sim::At(2500, [] {
+        SetTrayTip("Dozwell Inactive");  // the record as it stands, whatever set it
+        Sim::RestartShell();
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    });
+    Sim::At(2600, [] {
+        ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+        EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+        EXPECT_EQ(Sim::TrayIcons()[0].tip, "Dozwell Inactive");
+        EXPECT_EQ(Sim::TrayIcons()[0].callbackMessage, TrayCallbackMessage);
+    });
+    CloseAt(3000);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramTest, ShellRestartLeavesAHiddenIconToTheNextVisit) {
+    Sim::SetCommandLine("Dozwell.exe -noshow");
+    Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+    Sim::At(2500, [] { Sim::RestartShell(); });
+    Sim::At(2600, [] { EXPECT_THAT(Sim::TrayIcons(), IsEmpty()); });
+    Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
+    Sim::At(4500, [] { Sim::MoveCursor(0, 0); });
+    Sim::At(5100, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); });
+    CloseAt(5200);
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
