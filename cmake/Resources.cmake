@@ -1,5 +1,6 @@
-# The resource set: compiled from res/Dozwell.rc into the exe (Windows build),
-# or into ${DOZWELL_RES_FILE} for the simulated desktop and the tests (native build).
+# The resource set: res/Dozwell.rc compiled once into ${DOZWELL_RES_FILE},
+# which the simulated desktop reads in the native build and which is linked
+# into Dozwell.exe in the Windows build.
 
 set(DOZWELL_RC ${CMAKE_SOURCE_DIR}/res/Dozwell.rc)
 set(DOZWELL_ICONS
@@ -9,14 +10,6 @@ set(DOZWELL_ICONS
     ${CMAKE_SOURCE_DIR}/res/NeverIcon.ico
     ${CMAKE_SOURCE_DIR}/res/ActiveIcon.ico)
 set(DOZWELL_RC_DEPENDS ${CMAKE_SOURCE_DIR}/res/ResourceIds.h ${DOZWELL_ICONS})
-
-if(WIN32)
-    # The exe lists the script among its sources; it rebuilds when an icon changes.
-    set_source_files_properties(${DOZWELL_RC} PROPERTIES
-        INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/res
-        OBJECT_DEPENDS "${DOZWELL_RC_DEPENDS}")
-    return()
-endif()
 
 find_program(DOZWELL_WINDRES i686-w64-mingw32-windres)
 if(NOT DOZWELL_WINDRES)
@@ -34,6 +27,18 @@ add_custom_command(
     COMMENT "Compiling resources into ${DOZWELL_RES_FILE}"
     VERBATIM)
 add_custom_target(dozwell_res ALL DEPENDS ${DOZWELL_RES_FILE})
+
+if(WIN32)
+    # The same compiled file, as an object the linker takes.
+    set(DOZWELL_RES_OBJECT ${CMAKE_BINARY_DIR}/Dozwell.res.o)
+    add_custom_command(
+        OUTPUT ${DOZWELL_RES_OBJECT}
+        COMMAND ${DOZWELL_WINDRES} --input-format=res --output-format=coff
+                -i ${DOZWELL_RES_FILE} -o ${DOZWELL_RES_OBJECT}
+        DEPENDS ${DOZWELL_RES_FILE}
+        VERBATIM)
+    return()
+endif()
 
 # Draws the icons. Its output is committed in res/, so a build never runs it;
 # after changing a picture run `icongen res` from the source root.
