@@ -16,6 +16,6 @@ ctest --test-dir build/native -j "$jobs" --output-on-failure
 echo "== Dozwell.exe and its tests under Wine"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/windows -j "$jobs"
-ctest --test-dir build/windows -L wine --output-on-failure
+ctest --test-dir build/windows -L wine -j 4 --output-on-failure
 
 echo "== all tests passed"

@@ -1,0 +1,559 @@
+// WineDriver: acts on a running Dozwell from inside the same Wine session, for
+// the end-to-end tests. Every command prints one plain line (or one per item)
+// and exits 0 on success, 1 when the thing asked for is not there, 2 on misuse.
+//
+// Usage: WineDriver [--wait MS] COMMAND [ARGS]
+//   --wait MS   keep retrying a window lookup for up to MS milliseconds
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* AppClass = "Dozwell";
+constexpr const char* SettingsKey = "Software\\Vantorell\\Dozwell";
+constexpr UINT TrayCallback = WM_USER;
+
+DWORD WaitMs = 0;
+
+enum Result { Ok = 0, Missing = 1, Misuse = 2 };
+
+int Usage()
+{
+    std::fputs(
+        "usage: WineDriver [--wait MS] COMMAND [ARGS]\n"
+        "  find                      the Dozwell window exists\n"
+        "  close [send]              WM_CLOSE to it (posted, or sent)\n"
+        "  quit CODE                 WM_QUIT with CODE to its thread\n"
+        "  tray MOUSEMSG             callback 1024 with lParam = MOUSEMSG\n"
+        "                            (number or rbuttonup, lbuttondblclk, ...)\n"
+        "  command ID                WM_COMMAND with ID to it\n"
+        "  windows                   visible top-level windows of its process\n"
+        "  menu                      a visible popup menu (#32768) exists\n"
+        "  menukey KEY...            post keys (down, up, return, escape,\n"
+        "                            or a letter) to the visible popup menu\n"
+        "  tooltip                   print the text of a visible tooltip\n"
+        "  dialog TITLE              a visible window with that title exists\n"
+        "  click TITLE ID            BM_CLICK on control ID of that window\n"
+        "  checked TITLE ID          print 1 or 0: BM_GETCHECK of control ID\n"
+        "  gettext TITLE ID          print the text of control ID (0: window)\n"
+        "  settext TITLE ID TEXT     set the text of control ID\n"
+        "  controls TITLE            list the controls: id class checked text\n"
+        "  regdump                   the values of the settings key\n"
+        "  regset NAME TYPE HEX      write one value under the settings key\n"
+        "  regdelete                 remove the settings key\n"
+        "  saver                     SPI_GETSCREENSAVEACTIVE as 0 or 1\n"
+        "  screen                    screen width and height\n"
+        "  cursor [X Y]              print, or set, the cursor position\n",
+        stderr);
+    return Misuse;
+}
+
+bool ParseNumber(const char* text, long& out)
+{
+    char* end = nullptr;
+    out = std::strtol(text, &end, 0);
+    return end != text && *end == '\0';
+}
+
+// Retries a lookup until it yields a window or the --wait budget is spent.
+template <typename Lookup>
+HWND WaitFor(Lookup lookup)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND found = lookup())
+            return found;
+        if (GetTickCount() - start >= WaitMs)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
+HWND AppWindow()
+{
+    return WaitFor([] { return FindWindowA(AppClass, nullptr); });
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// WM_GETTEXT works across processes where GetWindowTextA does not read
+// controls of another process.
+std::string TextOf(HWND window)
+{
+    char text[1024] = {};
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    return text;
+}
+
+struct TopLevelSearch {
+    std::string className;  // empty: any
+    std::string title;      // empty: any
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<TopLevelSearch*>(param);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    if (!search->className.empty() && ClassOf(window) != search->className)
+        return TRUE;
+    if (!search->title.empty() && TextOf(window) != search->title)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND VisibleTopLevel(const std::string& className, const std::string& title)
+{
+    return WaitFor([&] {
+        TopLevelSearch search{className, title};
+        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+}
+
+HWND Dialog(const char* title)
+{
+    return VisibleTopLevel("", title);
+}
+
+HWND Control(const char* title, const char* idText)
+{
+    long id = 0;
+    if (!ParseNumber(idText, id))
+        return nullptr;
+    HWND dialog = Dialog(title);
+    if (!dialog)
+        return nullptr;
+    return id == 0 ? dialog : GetDlgItem(dialog, static_cast<int>(id));
+}
+
+int Report(HWND window, const char* what)
+{
+    if (!window) {
+        std::printf("%s not found\n", what);
+        return Missing;
+    }
+    std::printf("%s found %p\n", what, static_cast<void*>(window));
+    return Ok;
+}
+
+struct NamedMessage {
+    const char* name;
+    UINT message;
+};
+
+constexpr NamedMessage MouseMessages[] = {
+    {"mousemove", WM_MOUSEMOVE},         {"lbuttondown", WM_LBUTTONDOWN},
+    {"lbuttonup", WM_LBUTTONUP},         {"lbuttondblclk", WM_LBUTTONDBLCLK},
+    {"rbuttondown", WM_RBUTTONDOWN},     {"rbuttonup", WM_RBUTTONUP},
+    {"rbuttondblclk", WM_RBUTTONDBLCLK}, {"mbuttondown", WM_MBUTTONDOWN},
+    {"mbuttonup", WM_MBUTTONUP},         {"mbuttondblclk", WM_MBUTTONDBLCLK},
+};
+
+bool ParseMouseMessage(const char* text, long& out)
+{
+    for (const auto& named : MouseMessages)
+        if (lstrcmpiA(named.name, text) == 0) {
+            out = named.message;
+            return true;
+        }
+    return ParseNumber(text, out);
+}
+
+int CmdFind()
+{
+    return Report(AppWindow(), "Dozwell");
+}
+
+int CmdClose(bool send)
+{
+    HWND window = AppWindow();
+    if (!window)
+        return Report(window, "Dozwell");
+    if (send) {
+        // The reply comes after the destruction, which ends Dozwell's loop.
+        SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    } else {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    return Report(window, "Dozwell");
+}
+
+int CmdQuit(const char* codeText)
+{
+    long code = 0;
+    if (!ParseNumber(codeText, code))
+        return Usage();
+    HWND window = AppWindow();
+    if (!window)
+        return Report(window, "Dozwell");
+    PostThreadMessageA(GetWindowThreadProcessId(window, nullptr), WM_QUIT,
+                       static_cast<WPARAM>(code), 0);
+    return Report(window, "Dozwell");
+}
+
+int CmdTray(const char* messageText)
+{
+    long message = 0;
+    if (!ParseMouseMessage(messageText, message))
+        return Usage();
+    HWND window = AppWindow();
+    if (!window)
+        return Report(window, "Dozwell");
+    PostMessageA(window, TrayCallback, 1, static_cast<LPARAM>(message));
+    return Report(window, "Dozwell");
+}
+
+int CmdCommand(const char* idText)
+{
+    long id = 0;
+    if (!ParseNumber(idText, id))
+        return Usage();
+    HWND window = AppWindow();
+    if (!window)
+        return Report(window, "Dozwell");
+    PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return Report(window, "Dozwell");
+}
+
+BOOL CALLBACK ListTopLevel(HWND window, LPARAM param)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == static_cast<DWORD>(param) && IsWindowVisible(window))
+        std::printf("%p %s \"%s\"\n", static_cast<void*>(window), ClassOf(window).c_str(),
+                    TextOf(window).c_str());
+    return TRUE;
+}
+
+int CmdWindows()
+{
+    HWND window = AppWindow();
+    if (!window)
+        return Report(window, "Dozwell");
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    EnumWindows(ListTopLevel, static_cast<LPARAM>(process));
+    return Ok;
+}
+
+int CmdMenu()
+{
+    return Report(VisibleTopLevel("#32768", ""), "menu");
+}
+
+bool ParseKey(const char* text, WPARAM& key)
+{
+    static constexpr struct {
+        const char* name;
+        WPARAM key;
+    } Keys[] = {{"down", VK_DOWN},     {"up", VK_UP},         {"left", VK_LEFT},
+                {"right", VK_RIGHT},   {"return", VK_RETURN}, {"escape", VK_ESCAPE},
+                {"home", VK_HOME},     {"end", VK_END}};
+    for (const auto& named : Keys)
+        if (lstrcmpiA(named.name, text) == 0) {
+            key = named.key;
+            return true;
+        }
+    if (std::strlen(text) == 1 && std::isalnum(static_cast<unsigned char>(text[0]))) {
+        key = static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(text[0])));
+        return true;
+    }
+    return false;
+}
+
+// The menu's own tracking loop runs in Dozwell's thread and reads keys from
+// that thread's queue, so posting them to the menu window is enough.
+int CmdMenuKey(int count, char** keys)
+{
+    std::vector<WPARAM> parsed;
+    for (int i = 0; i < count; ++i) {
+        WPARAM key = 0;
+        if (!ParseKey(keys[i], key))
+            return Usage();
+        parsed.push_back(key);
+    }
+    if (parsed.empty())
+        return Usage();
+    HWND menu = VisibleTopLevel("#32768", "");
+    if (!menu)
+        return Report(menu, "menu");
+    for (WPARAM key : parsed) {
+        PostMessageA(menu, WM_KEYDOWN, key, 1);
+        PostMessageA(menu, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    }
+    return Report(menu, "menu");
+}
+
+// The shell's tooltip answers WM_GETTEXT with the tip it shows.
+int CmdTooltip()
+{
+    HWND tip = VisibleTopLevel("tooltips_class32", "");
+    if (!tip)
+        return Report(tip, "tooltip");
+    std::printf("%s\n", TextOf(tip).c_str());
+    return Ok;
+}
+
+int CmdDialog(const char* title)
+{
+    return Report(Dialog(title), "window");
+}
+
+int CmdClick(const char* title, const char* id)
+{
+    HWND control = Control(title, id);
+    if (!control)
+        return Report(control, "control");
+    // Posted: a click on OK ends a modal loop that a sent message would
+    // otherwise have to wait for.
+    PostMessageA(control, BM_CLICK, 0, 0);
+    return Report(control, "control");
+}
+
+int CmdChecked(const char* title, const char* id)
+{
+    HWND control = Control(title, id);
+    if (!control)
+        return Report(control, "control");
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+    std::printf("%d\n", state == BST_CHECKED ? 1 : 0);
+    return Ok;
+}
+
+int CmdGetText(const char* title, const char* id)
+{
+    HWND control = Control(title, id);
+    if (!control)
+        return Report(control, "control");
+    std::printf("%s\n", TextOf(control).c_str());
+    return Ok;
+}
+
+int CmdSetText(const char* title, const char* id, const char* text)
+{
+    HWND control = Control(title, id);
+    if (!control)
+        return Report(control, "control");
+    SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    return Report(control, "control");
+}
+
+BOOL CALLBACK ListControl(HWND control, LPARAM)
+{
+    DWORD_PTR state = 0;
+    const std::string className = ClassOf(control);
+    if (lstrcmpiA(className.c_str(), "Button") == 0)
+        SendMessageTimeoutA(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+    std::printf("%d %s %d \"%s\"\n", GetDlgCtrlID(control), className.c_str(),
+                state == BST_CHECKED ? 1 : 0, TextOf(control).c_str());
+    return TRUE;
+}
+
+int CmdControls(const char* title)
+{
+    HWND dialog = Dialog(title);
+    if (!dialog)
+        return Report(dialog, "window");
+    EnumChildWindows(dialog, ListControl, 0);
+    return Ok;
+}
+
+struct Value {
+    std::string name;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+
+// Sorted by name, case ignored, so that the listing does not depend on the
+// registry's enumeration order.
+int CmdRegDump()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        std::printf("no key\n");
+        return Missing;
+    }
+    std::vector<Value> values;
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD nameLength = sizeof name;
+        BYTE data[1024];
+        DWORD dataLength = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data, &dataLength) !=
+            ERROR_SUCCESS)
+            break;
+        values.push_back({std::string(name, nameLength), type,
+                          std::vector<BYTE>(data, data + dataLength)});
+    }
+    RegCloseKey(key);
+    std::sort(values.begin(), values.end(), [](const Value& a, const Value& b) {
+        return lstrcmpiA(a.name.c_str(), b.name.c_str()) < 0;
+    });
+    for (const auto& value : values) {
+        std::printf("%s %lu ", value.name.c_str(), static_cast<unsigned long>(value.type));
+        if (value.data.empty())
+            std::printf("-");
+        for (BYTE byte : value.data)
+            std::printf("%02x", byte);
+        std::printf("\n");
+    }
+    return Ok;
+}
+
+bool ParseHex(const char* text, std::vector<BYTE>& out)
+{
+    const std::size_t length = std::strlen(text);
+    if (length % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < length; i += 2) {
+        char pair[3] = {text[i], text[i + 1], '\0'};
+        char* end = nullptr;
+        const unsigned long byte = std::strtoul(pair, &end, 16);
+        if (*end != '\0')
+            return false;
+        out.push_back(static_cast<BYTE>(byte));
+    }
+    return true;
+}
+
+int CmdRegSet(const char* name, const char* typeText, const char* hexText)
+{
+    long type = 0;
+    std::vector<BYTE> data;
+    if (!ParseNumber(typeText, type) || (std::strcmp(hexText, "-") != 0 && !ParseHex(hexText, data)))
+        return Usage();
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        std::printf("cannot create key\n");
+        return Missing;
+    }
+    const LONG status = RegSetValueExA(key, name, 0, static_cast<DWORD>(type), data.data(),
+                                       static_cast<DWORD>(data.size()));
+    RegCloseKey(key);
+    std::printf(status == ERROR_SUCCESS ? "written\n" : "not written\n");
+    return status == ERROR_SUCCESS ? Ok : Missing;
+}
+
+int CmdRegDelete()
+{
+    const LONG status = RegDeleteKeyA(HKEY_CURRENT_USER, SettingsKey);
+    std::printf(status == ERROR_SUCCESS ? "deleted\n" : "no key\n");
+    return status == ERROR_SUCCESS ? Ok : Missing;
+}
+
+int CmdSaver()
+{
+    BOOL active = FALSE;
+    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    std::printf("%d\n", active ? 1 : 0);
+    return Ok;
+}
+
+int CmdScreen()
+{
+    std::printf("%d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return Ok;
+}
+
+int CmdCursor(int count, char** args)
+{
+    if (count == 0) {
+        POINT point = {};
+        GetCursorPos(&point);
+        std::printf("%ld %ld\n", static_cast<long>(point.x), static_cast<long>(point.y));
+        return Ok;
+    }
+    long x = 0, y = 0;
+    if (count != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
+        return Usage();
+    return SetCursorPos(static_cast<int>(x), static_cast<int>(y)) ? Ok : Missing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int next = 1;
+    if (next + 1 < argc && std::strcmp(argv[next], "--wait") == 0) {
+        long ms = 0;
+        if (!ParseNumber(argv[next + 1], ms) || ms < 0)
+            return Usage();
+        WaitMs = static_cast<DWORD>(ms);
+        next += 2;
+    }
+    if (next >= argc)
+        return Usage();
+    const std::string command = argv[next];
+    char** args = argv + next + 1;
+    const int count = argc - next - 1;
+    int result = Misuse;
+
+    if (command == "find" && count == 0)
+        result = CmdFind();
+    else if (command == "close" && count == 0)
+        result = CmdClose(false);
+    else if (command == "close" && count == 1 && std::strcmp(args[0], "send") == 0)
+        result = CmdClose(true);
+    else if (command == "quit" && count == 1)
+        result = CmdQuit(args[0]);
+    else if (command == "tray" && count == 1)
+        result = CmdTray(args[0]);
+    else if (command == "command" && count == 1)
+        result = CmdCommand(args[0]);
+    else if (command == "windows" && count == 0)
+        result = CmdWindows();
+    else if (command == "menu" && count == 0)
+        result = CmdMenu();
+    else if (command == "menukey")
+        result = CmdMenuKey(count, args);
+    else if (command == "tooltip" && count == 0)
+        result = CmdTooltip();
+    else if (command == "dialog" && count == 1)
+        result = CmdDialog(args[0]);
+    else if (command == "click" && count == 2)
+        result = CmdClick(args[0], args[1]);
+    else if (command == "checked" && count == 2)
+        result = CmdChecked(args[0], args[1]);
+    else if (command == "gettext" && count == 2)
+        result = CmdGetText(args[0], args[1]);
+    else if (command == "settext" && count == 3)
+        result = CmdSetText(args[0], args[1], args[2]);
+    else if (command == "controls" && count == 1)
+        result = CmdControls(args[0]);
+    else if (command == "regdump" && count == 0)
+        result = CmdRegDump();
+    else if (command == "regset" && count == 3)
+        result = CmdRegSet(args[0], args[1], args[2]);
+    else if (command == "regdelete" && count == 0)
+        result = CmdRegDelete();
+    else if (command == "saver" && count == 0)
+        result = CmdSaver();
+    else if (command == "screen" && count == 0)
+        result = CmdScreen();
+    else if (command == "cursor")
+        result = CmdCursor(count, args);
+    else
+        return Usage();
+    std::fflush(stdout);
+    return result;
+}

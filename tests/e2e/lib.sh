@@ -1,0 +1,473 @@
+# Helpers for the end-to-end tests that run Dozwell.exe under Wine on a
+# virtual X display. Sourced by each test script:
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_init NAME "$@"          # args: Dozwell.exe WineDriver.exe
+#   e2e_start_x 800x600
+#   e2e_prefix
+#   e2e_start app "$E2E_APP"
+#   ...checks...
+#   e2e_done
+#
+# Every wait polls with a bound; a watchdog ends the whole test at
+# E2E_TIME_LIMIT seconds; the exit trap ends every process the test started.
+#
+# Environment:
+#   E2E_TIME_LIMIT       seconds the test may take (default 120)
+#   E2E_PREFIX_TEMPLATE  directory of a prefix made once and copied per test
+#                        (made on first use; unset: every test boots its own)
+#   E2E_KEEP=1           keep the work directory even when the test passes
+#   E2E_WINEDEBUG        WINEDEBUG for the programs started (default -all)
+
+set -u
+
+E2E_NAME=""
+E2E_APP=""
+E2E_DRIVER=""
+E2E_WORK=""
+E2E_FAILED=0
+E2E_PASSES=0
+E2E_FAILS=0
+E2E_XVFB_PID=""
+E2E_WATCHDOG_PID=""
+E2E_STARTED=()
+E2E_SCREEN_W=0
+E2E_SCREEN_H=0
+
+e2e_log() {
+    local tenths=$((($(e2e_now) - E2E_T0) / 100))
+    printf '[%s %4d.%ds] %s\n' "$E2E_NAME" $((tenths / 10)) $((tenths % 10)) "$*"
+}
+
+# e2e_now: the clock in milliseconds.
+e2e_now() {
+    date +%s%3N
+}
+
+# e2e_init NAME APP DRIVER: work directory, watchdog and exit trap.
+e2e_init() {
+    E2E_NAME=$1
+    E2E_T0=$(e2e_now)
+    if [ $# -lt 3 ] || [ ! -f "$2" ] || [ ! -f "$3" ]; then
+        echo "usage: $0 Dozwell.exe WineDriver.exe" >&2
+        exit 2
+    fi
+    E2E_APP=$(realpath "$2")
+    E2E_DRIVER=$(realpath "$3")
+    local tool
+    for tool in wine wineserver wineboot Xvfb xdotool xset import flock; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 2; }
+    done
+    E2E_WORK=$(mktemp -d -t "dozwell-e2e.$E2E_NAME.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'e2e_log "interrupted"; exit 130' INT
+    trap 'e2e_log "time limit of ${E2E_TIME_LIMIT:-120}s reached"; E2E_FAILED=1; exit 124' TERM
+    # The watchdog signals only this shell; the TERM trap then cleans up.
+    (
+        sleep "${E2E_TIME_LIMIT:-120}" &
+        nap=$!
+        trap 'kill $nap; exit 0' TERM
+        wait $nap && kill -TERM $$
+    ) >/dev/null 2>&1 &
+    E2E_WATCHDOG_PID=$!
+    e2e_log "work directory $E2E_WORK"
+}
+
+e2e_cleanup() {
+    local rc=$?
+    trap - EXIT TERM INT
+    [ "$rc" -ne 0 ] && E2E_FAILED=1
+    if [ "${WINEPREFIX:-}" = "$E2E_WORK/prefix" ] && [ -d "$WINEPREFIX" ]; then
+        wineserver -k >/dev/null 2>&1
+        timeout 10 wineserver -w >/dev/null 2>&1
+    fi
+    local pid
+    for pid in "${E2E_STARTED[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    [ -n "$E2E_WATCHDOG_PID" ] && kill "$E2E_WATCHDOG_PID" 2>/dev/null
+    if [ -n "$E2E_WORK" ] && [ -d "$E2E_WORK" ]; then
+        rm -rf "$E2E_WORK/prefix"
+        if [ "$E2E_FAILED" -ne 0 ] || [ "${E2E_KEEP:-0}" = 1 ]; then
+            echo "[$E2E_NAME] logs and screenshots kept in $E2E_WORK"
+            local log
+            for log in "$E2E_WORK"/*.err; do
+                [ -s "$log" ] || continue
+                echo "---- $(basename "$log") (last lines)"
+                tail -n 20 "$log"
+            done
+        else
+            rm -rf "$E2E_WORK"
+        fi
+    fi
+    if [ "$E2E_FAILED" -ne 0 ]; then
+        echo "[$E2E_NAME] FAILED"
+        [ "$rc" -eq 0 ] && rc=1
+    fi
+    exit "$rc"
+}
+
+# ---- checks -----------------------------------------------------------------
+
+# e2e_fail MESSAGE: record a failed check with a screenshot; the test goes on.
+e2e_fail() {
+    E2E_FAILED=1
+    E2E_FAILS=$((E2E_FAILS + 1))
+    e2e_log "FAIL: $*"
+    [ -n "${DISPLAY:-}" ] && e2e_shot "fail-$E2E_FAILS" >/dev/null 2>&1
+    return 1
+}
+
+e2e_pass() {
+    E2E_PASSES=$((E2E_PASSES + 1))
+    e2e_log "ok: $*"
+}
+
+# e2e_check DESCRIPTION COMMAND...: pass when the command succeeds.
+e2e_check() {
+    local what=$1
+    shift
+    if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
+
+# e2e_expect_eq ACTUAL EXPECTED DESCRIPTION
+e2e_expect_eq() {
+    if [ "$1" = "$2" ]; then
+        e2e_pass "$3"
+    else
+        e2e_fail "$3: got '$1', expected '$2'"
+    fi
+}
+
+# e2e_expect_like ACTUAL GLOB DESCRIPTION
+e2e_expect_like() {
+    # shellcheck disable=SC2053
+    if [[ $1 == $2 ]]; then
+        e2e_pass "$3"
+    else
+        e2e_fail "$3: got '$1', expected '$2'"
+    fi
+}
+
+# e2e_abort MESSAGE: a step without which the rest of the test means nothing.
+e2e_abort() {
+    e2e_fail "$*"
+    exit 1
+}
+
+# e2e_done: the test's verdict and closing line.
+e2e_done() {
+    e2e_log "done"
+    echo "$E2E_NAME: $E2E_PASSES passed, $E2E_FAILS failed"
+    [ "$E2E_FAILED" -eq 0 ]
+    exit
+}
+
+# ---- polling ----------------------------------------------------------------
+
+# e2e_deadline SECONDS: e2e_now that many seconds (with up to three
+# decimals) from now.
+e2e_deadline() {
+    local whole=${1%%.*} fraction=000
+    [[ $1 == *.* ]] && fraction="${1#*.}000"
+    echo $(($(e2e_now) + ${whole:-0} * 1000 + 10#${fraction:0:3}))
+}
+
+# e2e_poll SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds;
+# returns 1 when SECONDS pass first.
+e2e_poll() {
+    local deadline
+    deadline=$(e2e_deadline "$1")
+    shift
+    while :; do
+        "$@" && return 0
+        [ "$(e2e_now)" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# e2e_poll_not SECONDS COMMAND...: until COMMAND fails.
+e2e_poll_not() {
+    local limit=$1
+    shift
+    e2e_poll "$limit" e2e_not "$@"
+}
+
+e2e_not() {
+    ! "$@"
+}
+
+# e2e_holds SECONDS COMMAND...: COMMAND keeps succeeding for SECONDS; for
+# checking that something does not happen, so the span should cover the
+# ticks in which it would.
+e2e_holds() {
+    local deadline
+    deadline=$(e2e_deadline "$1")
+    shift
+    while [ "$(e2e_now)" -lt "$deadline" ]; do
+        "$@" || return 1
+        sleep 0.2
+    done
+    "$@"
+}
+
+# ---- X display ----------------------------------------------------------------
+
+# e2e_start_x [WIDTHxHEIGHT]: Xvfb on a display number it chooses itself.
+e2e_start_x() {
+    local size=${1:-1024x768}
+    local fd_file="$E2E_WORK/display"
+    : >"$fd_file"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+        3>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_poll 10 test -s "$fd_file" || e2e_abort "Xvfb chose no display"
+    DISPLAY=":$(head -n1 "$fd_file")"
+    export DISPLAY
+    e2e_poll 10 xset q >/dev/null 2>&1 || e2e_abort "Xvfb on $DISPLAY does not answer"
+    E2E_SCREEN_W=${size%x*}
+    E2E_SCREEN_H=${size#*x}
+    e2e_log "Xvfb $E2E_SCREEN_W x $E2E_SCREEN_H on $DISPLAY"
+}
+
+# e2e_saver_timeout: the X screen saver's timeout in seconds, from xset q.
+e2e_saver_timeout() {
+    xset q | awk '/^ *timeout:/ { print $2; exit }'
+}
+
+e2e_saver_timeout_is() {
+    [ "$(e2e_saver_timeout)" = "$1" ]
+}
+
+# e2e_shot NAME: screenshot of the whole screen; prints the file name.
+e2e_shot() {
+    local file="$E2E_WORK/$1.png"
+    import -window root "$file" && echo "$file"
+}
+
+# e2e_mouse X Y: move the X pointer and wait until the server has it there.
+e2e_mouse() {
+    xdotool mousemove "$1" "$2" || return 1
+    e2e_poll 2 e2e_pointer_at "$1" "$2"
+}
+
+e2e_pointer_at() {
+    [ "$(e2e_pointer)" = "$1 $2" ]
+}
+
+# e2e_x_window_visible NAME: a mapped X window with exactly that name.
+e2e_x_window_visible() {
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# ---- Wine prefix and programs ---------------------------------------------------
+
+e2e_wine_env() {
+    export WINEARCH=win32
+    export WINEDEBUG=${E2E_WINEDEBUG:--all}
+    # No Mono or Gecko installers, and no menu entries written into HOME.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export HOME="$E2E_WORK/home"
+    mkdir -p "$HOME"
+}
+
+# e2e_boot_prefix DIR: a new prefix in DIR that points nowhere outside it.
+e2e_boot_prefix() {
+    WINEPREFIX=$1 wineboot -i >"$E2E_WORK/wineboot.log" 2>&1 &&
+        WINEPREFIX=$1 timeout 60 wineserver -w || return 1
+    # wineboot links the profile's folders to HOME, which is this test's.
+    local link
+    find "$1/drive_c/users" -type l -print0 | while IFS= read -r -d '' link; do
+        rm "$link" && mkdir "$link"
+    done
+}
+
+# e2e_prefix: a fresh WINEPREFIX of this test's own, copied from
+# E2E_PREFIX_TEMPLATE when set (the template is booted once, under a lock).
+e2e_prefix() {
+    e2e_wine_env
+    export WINEPREFIX="$E2E_WORK/prefix"
+    local template=${E2E_PREFIX_TEMPLATE:-}
+    if [ -z "$template" ]; then
+        e2e_boot_prefix "$WINEPREFIX" || e2e_abort "wineboot failed"
+    else
+        mkdir -p "$(dirname "$template")"
+        local version
+        version=$(wine --version)
+        (
+            flock -w 120 9 || exit 1
+            [ "$(cat "$template/.e2e-wine-version" 2>/dev/null)" = "$version" ] && exit 0
+            rm -rf "$template" "$template.new"
+            e2e_boot_prefix "$template.new" &&
+                echo "$version" >"$template.new/.e2e-wine-version" &&
+                mv "$template.new" "$template"
+        ) 9>"$template.lock" || e2e_abort "cannot make the prefix template $template"
+        cp -a "$template" "$WINEPREFIX" || e2e_abort "cannot copy the prefix template"
+    fi
+    e2e_log "prefix ready"
+}
+
+# e2e_start NAME EXE [ARGS...]: start EXE under wine in the background.
+# Output goes to NAME.out and NAME.err in the work directory; the exit code
+# lands in NAME.rc when it ends. Prefix a call with VAR=value to give the
+# program an environment of its own (WINEDEBUG=+relay e2e_start ...).
+e2e_start() {
+    local name=$1
+    shift
+    rm -f "$E2E_WORK/$name.rc"
+    (
+        wine "$@" </dev/null >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err"
+        echo $? >"$E2E_WORK/$name.rc"
+    ) &
+    E2E_STARTED+=($!)
+    e2e_log "started $name: $*"
+}
+
+e2e_running() {
+    [ ! -f "$E2E_WORK/$1.rc" ]
+}
+
+# e2e_wait_exit NAME SECONDS: wait for the program to end; prints its exit
+# code, or returns 1 when it is still running.
+e2e_wait_exit() {
+    e2e_poll "$2" test -f "$E2E_WORK/$1.rc" || return 1
+    cat "$E2E_WORK/$1.rc"
+}
+
+# e2e_driver ARGS...: run WineDriver inside the prefix; its output without CRs.
+e2e_driver() {
+    local rc
+    WINEDEBUG=-all timeout 30 wine "$E2E_DRIVER" "$@" </dev/null 2>>"$E2E_WORK/driver.err" | tr -d '\r'
+    rc=${PIPESTATUS[0]}
+    return "$rc"
+}
+
+e2e_driver_quiet() {
+    e2e_driver "$@" >/dev/null
+}
+
+# e2e_driver_prints TEXT ARGS...: the driver's output is TEXT (for polling).
+e2e_driver_prints() {
+    local expected=$1
+    shift
+    [ "$(e2e_driver "$@")" = "$expected" ]
+}
+
+# e2e_relay_include CALLS: name the calls that WINEDEBUG=+relay traces, e.g.
+# "user32.DefWindowProcA;user32.SystemParametersInfoA".
+e2e_relay_include() {
+    WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$1" /f \
+        >/dev/null 2>>"$E2E_WORK/driver.err" || e2e_abort "cannot set RelayInclude"
+}
+
+# e2e_relay_count NAME PATTERN: lines of NAME.err that match PATTERN.
+e2e_relay_count() {
+    grep -c -E "$2" "$E2E_WORK/$1.err"
+}
+
+# e2e_relay_count_is NAME PATTERN N (for polling).
+e2e_relay_count_is() {
+    [ "$(e2e_relay_count "$1" "$2")" = "$3" ]
+}
+
+# ---- Dozwell ----------------------------------------------------------------------
+
+# e2e_start_dozwell NAME [ARGS...]: start Dozwell and wait for its window.
+e2e_start_dozwell() {
+    local name=$1
+    shift
+    e2e_start "$name" "$E2E_APP" "$@"
+    e2e_driver_quiet --wait 20000 find || e2e_abort "no window of class Dozwell after start"
+}
+
+# ---- tray ---------------------------------------------------------------------------
+
+# Without a tray manager on the display, Wine's explorer shows the icons in
+# a window of its own, mapped only while it holds at least one icon.
+E2E_TRAY="Wine System Tray"
+
+e2e_tray_visible() {
+    e2e_x_window_visible "$E2E_TRAY"
+}
+
+# e2e_tray_icon_xy: the centre of the first icon in the tray window.
+e2e_tray_icon_xy() {
+    # getwindowgeometry --shell sets WINDOW, X, Y, WIDTH, HEIGHT and SCREEN.
+    # shellcheck disable=SC2034
+    local id x y X Y WIDTH HEIGHT SCREEN WINDOW
+    id=$(xdotool search --onlyvisible --name "^$E2E_TRAY\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    x=$((X + 10))
+    y=$((Y + HEIGHT / 2))
+    echo "$x $y"
+}
+
+# e2e_tray_click BUTTON [COUNT]: click the tray icon with the X pointer
+# (1 left, 3 right; COUNT 2 for a double click).
+e2e_tray_click() {
+    local xy
+    xy=$(e2e_tray_icon_xy) || return 1
+    # shellcheck disable=SC2086
+    e2e_mouse $xy
+    xdotool click --repeat "${2:-1}" --delay 100 "$1"
+}
+
+# e2e_open_menu: right-click the tray icon and wait for the popup menu.
+e2e_open_menu() {
+    e2e_tray_click 3 || return 1
+    e2e_driver_quiet --wait 5000 menu
+}
+
+# e2e_menu_choose KEY...: keys for the open popup menu, e.g. "down return".
+e2e_menu_choose() {
+    e2e_driver_quiet menukey "$@"
+}
+
+# e2e_wait_dialog TITLE [SECONDS]
+e2e_wait_dialog() {
+    e2e_driver_quiet --wait "$((${2:-5} * 1000))" dialog "$1"
+}
+
+# e2e_tray_tip [X Y]: hover over the tray icon and print the tooltip it
+# shows. With X Y the tray window is first moved so that its icon lies under
+# that point, for an icon that exists only while the pointer rests there.
+e2e_tray_tip() {
+    local xy id
+    if [ $# -eq 2 ]; then
+        id=$(xdotool search --onlyvisible --name "^$E2E_TRAY\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] || return 1
+        xdotool windowmove "$id" $(($1 - 10)) $(($2 - 10)) || return 1
+        e2e_poll 2 e2e_tray_icon_at "$1" "$2" || return 1
+        e2e_mouse "$1" "$2" || return 1
+    else
+        xy=$(e2e_tray_icon_xy) || return 1
+        # Away first, so that the shell shows a fresh tip for the icon.
+        e2e_mouse $((E2E_SCREEN_W / 2)) $((E2E_SCREEN_H / 2)) || return 1
+        e2e_poll_not 3 e2e_driver_quiet tooltip || return 1
+        # shellcheck disable=SC2086
+        e2e_mouse $xy || return 1
+    fi
+    # A small move over the icon, towards the middle of the screen, is what
+    # makes the shell start its tooltip timer.
+    local x y
+    read -r x y < <(e2e_pointer)
+    xdotool mousemove $((x < E2E_SCREEN_W / 2 ? x + 1 : x - 1)) \
+        $((y < E2E_SCREEN_H / 2 ? y + 1 : y - 1))
+    e2e_driver --wait 5000 tooltip
+}
+
+e2e_tray_icon_at() {
+    [ "$(e2e_tray_icon_xy)" = "$1 $2" ]
+}
+
+e2e_pointer() {
+    # shellcheck disable=SC2034
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    echo "$X $Y"
+}
