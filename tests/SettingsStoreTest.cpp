@@ -157,13 +157,11 @@ TEST_P(SettingsRoundTripTest, LoadGivesBackWhatWasSaved) {
     EXPECT_EQ(Sim::OpenKeyHandles(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, SettingsRoundTripTest,
-                         testing::Values(SettingsRecord{TopLeft, BottomRight, 3, 0},
-                                         SettingsRecord{NoCorner, BottomLeft, 0x0A0B0C0D, 1},
-                                         SettingsRecord{TopRight, NoCorner, -5, -1},
-                                         SettingsRecord{NoCorner, NoCorner, 0, 0},
-                                         SettingsRecord{BottomRight, TopLeft, INT_MAX, INT_MIN},
-                                         SettingsRecord{9, -2, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, SettingsRoundTripTest,
+    testing::Values(SettingsRecord{TopLeft, BottomRight, 3, 0}, SettingsRecord{NoCorner, BottomLeft, 0x0A0B0C0D, 1},
+                    SettingsRecord{TopRight, NoCorner, -5, -1}, SettingsRecord{NoCorner, NoCorner, 0, 0},
+                    SettingsRecord{BottomRight, TopLeft, INT_MAX, INT_MIN}, SettingsRecord{9, -2, 1, 2}));
 
 // ---- Loading --------------------------------------------------------------------------------
 
@@ -173,12 +171,12 @@ TEST_F(SettingsStoreTest, LoadReadsTheFiveValuesInOrder) {
     Settings = BeforeLoad;
     EXPECT_EQ(LoadSettings(), 0);
     EXPECT_EQ(Settings, WholeKey);
-    EXPECT_THAT(RegistryCalls(), ElementsAre(Open, "RegQueryValueExA(key 1, \"dummy\", NULL, buffer, 4)",
-                                             "RegQueryValueExA(key 1, \"Now\", NULL, buffer, 4)",
-                                             "RegQueryValueExA(key 1, \"Never\", NULL, buffer, 4)",
-                                             "RegQueryValueExA(key 1, \"CornerSize\", NULL, buffer, 4)",
-                                             "RegQueryValueExA(key 1, \"LaunchStart\", NULL, buffer, 4)",
-                                             "RegCloseKey(key 1)"));
+    EXPECT_THAT(RegistryCalls(),
+                ElementsAre(Open, "RegQueryValueExA(key 1, \"dummy\", NULL, buffer, 4)",
+                            "RegQueryValueExA(key 1, \"Now\", NULL, buffer, 4)",
+                            "RegQueryValueExA(key 1, \"Never\", NULL, buffer, 4)",
+                            "RegQueryValueExA(key 1, \"CornerSize\", NULL, buffer, 4)",
+                            "RegQueryValueExA(key 1, \"LaunchStart\", NULL, buffer, 4)", "RegCloseKey(key 1)"));
     EXPECT_EQ(Sim::OpenKeyHandles(), 0);
 }
 
@@ -249,13 +247,11 @@ TEST_P(SettingsDamagedValueTest, OnlyItsOwnFieldKeepsItsValue) {
     EXPECT_EQ(Sim::OpenKeyHandles(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SettingsDamagedValueTest,
-                         testing::Combine(testing::ValuesIn(WholeKeyValues),
-                                          testing::Values(Damage::Missing, Damage::TwoBytes, Damage::EightBytes,
-                                                          Damage::ReadFails)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + DamageName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsDamagedValueTest,
+    testing::Combine(testing::ValuesIn(WholeKeyValues),
+                     testing::Values(Damage::Missing, Damage::TwoBytes, Damage::EightBytes, Damage::ReadFails)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + DamageName(std::get<1>(info.param)); });
 
 TEST_F(SettingsStoreTest, KeyAndValueNamesMatchWithoutCase) {
     const std::string path = "SOFTWARE\\vantorell\\DOZWELL";
@@ -283,7 +279,7 @@ struct WriteCase {
 const SettingsRecord Saved = {TopRight, BottomLeft, 5, 0};
 // In the order of writing; before is WholeKeyValues' data.
 const WriteCase Writes[] = {
-    {"dummy", Small(0), Small(2)},     {"Never", Small(0), Small(2)},       {"Now", Small(3), Small(1)},
+    {"dummy", Small(0), Small(2)},      {"Never", Small(0), Small(2)},       {"Now", Small(3), Small(1)},
     {"CornerSize", Small(9), Small(5)}, {"LaunchStart", Small(1), Small(0)},
 };
 
@@ -398,9 +394,7 @@ void PrintTo(const NeighbourCase& c, std::ostream* out) { *out << c.given << " t
 
 class SettingsNeighbourTest : public SettingsStoreTest, public testing::WithParamInterface<NeighbourCase> {};
 
-TEST_P(SettingsNeighbourTest, MovesByOneIndex) {
-    EXPECT_EQ(NeighbourCorner(GetParam().given), GetParam().neighbour);
-}
+TEST_P(SettingsNeighbourTest, MovesByOneIndex) { EXPECT_EQ(NeighbourCorner(GetParam().given), GetParam().neighbour); }
 
 INSTANTIATE_TEST_SUITE_P(Corners, SettingsNeighbourTest,
                          testing::Values(NeighbourCase{TopLeft, TopRight}, NeighbourCase{TopRight, TopLeft},
@@ -453,8 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"Fits", std::vector<BYTE>{1, 2, 3}, 4, ERROR_SUCCESS, 3, {1, 2, 3, 0xAA}},
         QueryCase{"FitsExactly", std::vector<BYTE>{1, 2, 3, 4}, 4, ERROR_SUCCESS, 4, {1, 2, 3, 4}},
         QueryCase{"Empty", std::vector<BYTE>{}, 4, ERROR_SUCCESS, 0, {0xAA, 0xAA, 0xAA, 0xAA}},
-        QueryCase{"TooLong", std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8}, 4, ERROR_MORE_DATA, 8,
-                  {0xAA, 0xAA, 0xAA, 0xAA}},
+        QueryCase{
+            "TooLong", std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8}, 4, ERROR_MORE_DATA, 8, {0xAA, 0xAA, 0xAA, 0xAA}},
         QueryCase{"NoRoom", std::vector<BYTE>{1, 2, 3, 4}, 0, ERROR_MORE_DATA, 4, {0xAA, 0xAA, 0xAA, 0xAA}},
         QueryCase{"Missing", std::nullopt, 4, ERROR_FILE_NOT_FOUND, 4, {0xAA, 0xAA, 0xAA, 0xAA}},
         QueryCase{"MissingNoRoom", std::nullopt, 0, ERROR_FILE_NOT_FOUND, 0, {0xAA, 0xAA, 0xAA, 0xAA}}),

@@ -91,15 +91,16 @@ TEST_F(ProgramTest, StartsHiddenWithItsIconThenTicksEverySecond) {
     CloseAt(3500);
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Sim::TimedOut());
-    EXPECT_THAT(Sim::CallsNamed({"RegisterClassExA", "CreateWindowExA", "ShowWindow", "SetTimer",
-                                 "InitCommonControls", "KillTimer"}),
-                // The record's own size: 48 bytes in the 32-bit exe.
-                ElementsAre("RegisterClassExA({" + std::to_string(sizeof(WNDCLASSEXA)) +
-                                ", 0, 0, 0, instance, icon 1000, cursor, brush, menu 100, \"Dozwell\", small icon 1000})",
-                            "CreateWindowExA(0xa0, \"Dozwell\", \"Dozwell\", 0x0, 0, 0, 0, 0, NULL, NULL, "
-                            "instance, NULL)",
-                            "ShowWindow(Dozwell, SW_HIDE)", "SetTimer(Dozwell, 1, 1000, NULL)",
-                            "InitCommonControls()", "KillTimer(Dozwell, 1)"));
+    EXPECT_THAT(
+        Sim::CallsNamed(
+            {"RegisterClassExA", "CreateWindowExA", "ShowWindow", "SetTimer", "InitCommonControls", "KillTimer"}),
+        // The record's own size: 48 bytes in the 32-bit exe.
+        ElementsAre("RegisterClassExA({" + std::to_string(sizeof(WNDCLASSEXA)) +
+                        ", 0, 0, 0, instance, icon 1000, cursor, brush, menu 100, \"Dozwell\", small icon 1000})",
+                    "CreateWindowExA(0xa0, \"Dozwell\", \"Dozwell\", 0x0, 0, 0, 0, 0, NULL, NULL, "
+                    "instance, NULL)",
+                    "ShowWindow(Dozwell, SW_HIDE)", "SetTimer(Dozwell, 1, 1000, NULL)", "InitCommonControls()",
+                    "KillTimer(Dozwell, 1)"));
     // Ticks at 1, 2 and 3 seconds, each reading the screen once.
     EXPECT_EQ(Sim::CallsNamed({"GetSystemMetrics"}).size(), 6u);
     EXPECT_THAT(Sim::CallsNamed({"LoadCursorA", "GetStockObject"}),
@@ -120,9 +121,9 @@ TEST_F(ProgramTest, CreationPreparesTheIconBeforeReadingTheSettings) {
 
 TEST_F(ProgramTest, TenSecondsWithTheStoredCorners) {
     SeedSettings(BottomLeft, TopRight, 5, 0);
-    Sim::At(1500, [] { Sim::MoveCursor(2, 477); });   // Sleep Now, the stored one
+    Sim::At(1500, [] { Sim::MoveCursor(2, 477); });  // Sleep Now, the stored one
     Sim::At(4500, [] { Sim::MoveCursor(320, 240); });
-    Sim::At(5500, [] { Sim::MoveCursor(636, 4); });   // Sleep Never
+    Sim::At(5500, [] { Sim::MoveCursor(636, 4); });  // Sleep Never
     Sim::At(8500, [] { Sim::MoveCursor(320, 240); });
     Sim::At(7000, [] { EXPECT_FALSE(Sim::SaverFlag()); });
     CloseAt(10000);
@@ -172,7 +173,8 @@ TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(IconHidden, 1);
     EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
-    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
+    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}),
+                ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
 }
 
 TEST_F(ProgramTest, WindowThatCannotBeCreatedEndsAtOnceWithAnError) {
@@ -201,8 +203,8 @@ TEST_F(ProgramTest, UnhandledMessagesGoToTheDefaultHandlingUnchanged) {
         for (UINT message : {MenuDismissMessage, UINT{WM_USER + 2}, UINT{0x0020}}) {
             Sim::TakeCalls();
             EXPECT_EQ(MainWndProc(MainWindow(), message, 0xABCD1234, -5), 77);
-            EXPECT_THAT(Sim::TakeCalls(), ElementsAre("DefWindowProcA(Dozwell, " + std::to_string(message) +
-                                                      ", 2882343476, -5)"));
+            EXPECT_THAT(Sim::TakeCalls(),
+                        ElementsAre("DefWindowProcA(Dozwell, " + std::to_string(message) + ", 2882343476, -5)"));
         }
         Sim::SetDefWindowProcResult(0);
     });
@@ -220,7 +222,8 @@ TEST_F(ProgramTest, CloseFromOutsideRemovesTheIconAndEndsWithZero) {
         EXPECT_EQ(Run(), 0);
         EXPECT_FALSE(Sim::IsWindow(MainWindow()));
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
-        EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), Contains(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
+        EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}),
+                    Contains(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
         EXPECT_FALSE(Sim::SaverFlag());  // nothing at exit gives the flag back
     }
 }

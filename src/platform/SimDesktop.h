@@ -24,9 +24,9 @@ void Reset();
 // ---- The call log ---------------------------------------------------------------
 
 const std::vector<std::string>& Calls();
-std::vector<std::string> TakeCalls();                        // the log so far, which then starts empty
+std::vector<std::string> TakeCalls();  // the log so far, which then starts empty
 std::vector<std::string> CallsNamed(const std::vector<std::string>& functions);  // only these functions
-void SetCallLog(bool on);                                    // off: calls are answered but not written down
+void SetCallLog(bool on);  // off: calls are answered but not written down
 
 // How the log writes a window handle: the class name of a window the desktop
 // created ("Dozwell"), else the handle's value in hex.
@@ -36,15 +36,15 @@ std::string Label(HWND window);
 
 void SetScreen(int width, int height);
 void MoveCursor(int x, int y);
-void FailCursorQuery(bool fail);    // GetCursorPos fails, as on the secure desktop
-bool SaverFlag();                   // the system's screen-saver-active flag
+void FailCursorQuery(bool fail);  // GetCursorPos fails, as on the secure desktop
+bool SaverFlag();                 // the system's screen-saver-active flag
 void SetSaverFlag(bool on);
-int SaverStarts();                  // how often the screen saver was started
+int SaverStarts();  // how often the screen saver was started
 
 // ---- The program's module and its icons ---------------------------------------------
 
 HINSTANCE Instance();
-int IconNumber(HICON icon);         // the resource number an icon was loaded from; 0 for none
+int IconNumber(HICON icon);  // the resource number an icon was loaded from; 0 for none
 
 // ---- The shell's notification area ---------------------------------------------------
 
@@ -52,12 +52,12 @@ struct TrayEntry {
     HWND window;
     UINT id;
     UINT callbackMessage;
-    int icon;                       // resource number of the image shown
+    int icon;  // resource number of the image shown
     std::string tip;
 };
 std::vector<TrayEntry> TrayIcons();
-void RefuseShell(bool refuse);      // every Shell_NotifyIconA fails
-void RestartShell();                // the shell loses its icons and announces "TaskbarCreated"
+void RefuseShell(bool refuse);  // every Shell_NotifyIconA fails
+void RestartShell();            // the shell loses its icons and announces "TaskbarCreated"
 
 // ---- Registry (HKEY_CURRENT_USER) --------------------------------------------------------
 
@@ -72,7 +72,7 @@ std::optional<RegValue> ReadValue(const std::string& path, const std::string& na
 std::vector<std::string> ValueNames(const std::string& path);  // in the order they were created
 // The nth call (1 = the next one) of the named registry function from now on fails with error.
 void FailRegistryCall(const std::string& function, int nth, LSTATUS error);
-int OpenKeyHandles();               // key handles opened and not yet closed
+int OpenKeyHandles();  // key handles opened and not yet closed
 
 // ---- Time, windows and messages ----------------------------------------------------------
 
@@ -82,8 +82,8 @@ void SetTimeLimit(DWORD when);                      // the program is stopped he
 bool TimedOut();                                    // the limit was reached, or nothing was left to happen
 void SetCommandLine(const std::string& line);
 
-void FailClassRegistration(bool fail);              // RegisterClassExA fails and registers nothing
-void SetDefWindowProcResult(LRESULT result);        // what DefWindowProcA returns (default 0)
+void FailClassRegistration(bool fail);        // RegisterClassExA fails and registers nothing
+void SetDefWindowProcResult(LRESULT result);  // what DefWindowProcA returns (default 0)
 
 HWND FindWindowByClass(const std::string& className);
 bool IsWindow(HWND window);
@@ -99,6 +99,10 @@ struct MessageBoxRecord {
 std::vector<MessageBoxRecord> MessageBoxes();
 
 // ---- Menus --------------------------------------------------------------------------------
+//
+// The user's actions below are input: they take effect when the open menu's or
+// dialog's loop next takes a message, at the same virtual time, so a test
+// gives them from a Sim::At action while that loop runs.
 
 struct MenuItemState {
     UINT id;
@@ -108,22 +112,23 @@ struct MenuItemState {
     bool popup;
 };
 std::vector<MenuItemState> MenuItems(HMENU menu);
-bool MenuItemChecked(HMENU menu, UINT id);
-HMENU OpenMenu();                     // the popup menu being tracked, or null
+bool MenuItemChecked(HMENU menu, UINT id);  // the command item, sub-menus searched too
+HMENU OpenMenu();                           // the popup menu being tracked, or null
 POINT OpenMenuPosition();
-void ChooseMenuItem(UINT id);         // the user clicks this item of the open menu
-void DismissMenu();                   // the user clicks outside the open menu
+void ChooseMenuItem(UINT id);  // the user clicks this item of the open menu
+void DismissMenu();            // the user clicks outside the open menu
 
 // ---- Dialogs --------------------------------------------------------------------------------
 
-std::vector<HWND> OpenDialogs();      // oldest first
-HWND TopDialog();                     // the newest open dialog, or null
-int DialogTemplate(HWND dialog);      // the resource number it was built from
+std::vector<HWND> OpenDialogs();  // oldest first
+HWND TopDialog();                 // the newest open dialog, or null
+int DialogTemplate(HWND dialog);  // the resource number it was built from
 std::string WindowText(HWND window);
+RECT WindowRect(HWND window);  // pixels: a dialog on the screen, a control in its dialog
 HWND Control(HWND dialog, int id);
-void Click(HWND dialog, int id);      // the user clicks this control
+void Click(HWND dialog, int id);                              // the user clicks this control
 void TypeText(HWND dialog, int id, const std::string& text);  // replaces the control's text
-void PressKey(HWND dialog, int virtualKey);  // VK_RETURN or VK_ESCAPE
+void PressKey(HWND dialog, int virtualKey);                   // VK_RETURN or VK_ESCAPE
 void PressCloseBox(HWND dialog);
 bool IsChecked(HWND dialog, int id);
 struct UpDownState {
@@ -132,7 +137,7 @@ struct UpDownState {
     int upper;
     int position;
 };
-std::optional<UpDownState> UpDown(HWND control);
-void ClickUpDown(HWND control, int steps);  // positive steps up, negative down
+std::optional<UpDownState> UpDown(HWND control);  // none unless it is an up-down control
+void ClickUpDown(HWND control, int steps);        // positive steps up, negative down
 
 }  // namespace Sim

@@ -53,6 +53,13 @@ static void OnNeverCornerPicked(HWND dialog, Corner corner) {
                      RadioButton(NowRadioBase, PendingNowCorner));
 }
 
+// Once ended, the dialog is no longer the one to bring forward, though it
+// lingers until its loop resumes (an About box may be open on top of it).
+static void EndSettingsDialog(HWND dialog) {
+    OpenDialog = nullptr;
+    EndDialog(dialog, 0);
+}
+
 // OK: everything shown becomes the settings, as typed, and is stored.
 static void CommitSettings(HWND dialog) {
     Settings.NowCorner = PendingNowCorner;
@@ -60,13 +67,13 @@ static void CommitSettings(HWND dialog) {
     Settings.CornerSize = static_cast<std::int32_t>(GetDlgItemInt(dialog, CornerSizeEdit, nullptr, FALSE));
     Settings.LaunchStart = IsDlgButtonChecked(dialog, LaunchStartCheck) != 0 ? 1 : 0;
     SaveSettings();
-    EndDialog(dialog, 0);
+    EndSettingsDialog(dialog);
 }
 
 static INT_PTR OnSettingsCommand(HWND dialog, WORD command) {
     switch (command) {
         case IDOK: CommitSettings(dialog); return TRUE;
-        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case IDCANCEL: EndSettingsDialog(dialog); return TRUE;
         case NowRadioBase + NoCorner: PendingNowCorner = NoCorner; return TRUE;
         case NowRadioBase + TopLeft:
         case NowRadioBase + TopRight:

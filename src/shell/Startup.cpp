@@ -31,8 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
 
     AppInstance = instance;
-    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, WindowClassName, "Dozwell", WS_OVERLAPPED,
-                                  0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, WindowClassName, "Dozwell", WS_OVERLAPPED, 0, 0,
+                                  0, 0, nullptr, nullptr, instance, nullptr);
     // Without its window nothing of the program works and nothing could end it.
     if (window == nullptr) return 1;
     ShowWindow(window, SW_HIDE);

@@ -10,8 +10,8 @@ constexpr UINT MenuDismissMessage = WM_USER + 1;
 constexpr UINT_PTR WatchTimer = 1;
 constexpr UINT WatchPeriod = 1000;
 
-extern HINSTANCE AppInstance;  // every icon and dialog is loaded from here
-extern HMENU TrayPopup;        // sub-menu 0 of the window's menu
+extern HINSTANCE AppInstance;    // every icon and dialog is loaded from here
+extern HMENU TrayPopup;          // sub-menu 0 of the window's menu
 extern std::int32_t IconHidden;  // 1: the icon shows only during a corner visit ("-noshow")
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

@@ -12,11 +12,17 @@ namespace Sim::Internal {
 // ---- Call log ---------------------------------------------------------------------
 
 void Log(const std::string& line);
+// Writes a call down, building its line only while the log is on: with the
+// log off, answering a call allocates nothing.
+#define SIM_LOG(line)                                               \
+    do {                                                            \
+        if (::Sim::Internal::Logging()) ::Sim::Internal::Log(line); \
+    } while (0)
 bool Logging();
 std::string Hex(std::uintptr_t value);
-std::string Quoted(LPCSTR text);                 // "text", or NULL
-std::string InstanceLabel(HINSTANCE instance);   // "instance" for the program's module
-std::string ResourceLabel(LPCSTR name);          // a number for MAKEINTRESOURCE, else quoted
+std::string Quoted(LPCSTR text);                // "text", or NULL
+std::string InstanceLabel(HINSTANCE instance);  // "instance" for the program's module
+std::string ResourceLabel(LPCSTR name);         // a number for MAKEINTRESOURCE, else quoted
 
 // ---- Screen saver ----------------------------------------------------------------------
 
@@ -36,11 +42,12 @@ struct SimWindow {
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;            // controls: their dialog
-    HWND owner = nullptr;             // dialogs: the window that opened them
+    HWND parent = nullptr;     // controls: their dialog
+    RECT rect = {0, 0, 0, 0};  // pixels: dialogs on the screen, controls in their dialog
+    HWND owner = nullptr;      // dialogs: the window that opened them
     int id = 0;
-    WNDPROC windowProc = nullptr;     // top-level windows of a registered class
-    DLGPROC dialogProc = nullptr;     // dialogs
+    WNDPROC windowProc = nullptr;  // top-level windows of a registered class
+    DLGPROC dialogProc = nullptr;  // dialogs
     HMENU menu = nullptr;
     bool alive = true;
     bool visible = false;
@@ -58,7 +65,7 @@ struct SimWindow {
 };
 
 SimWindow* FindWindow(HWND window);             // null for a handle the desktop never gave out
-std::vector<HWND> TopLevelWindows();             // alive, without a parent
+std::vector<HWND> TopLevelWindows();            // alive, without a parent
 HWND AddWindow(SimWindow window);               // gives it a handle
 std::vector<SimWindow*> Children(HWND parent);  // in creation order
 void Destroy(HWND window);                      // children first, then WM_DESTROY... as Windows does
@@ -74,6 +81,16 @@ bool NextMessage(MSG& msg);
 // Dialogs answer their messages through the dialog manager.
 LRESULT DialogMessage(SimWindow& dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// What the desktop itself posts (user input, the dialog manager, a chosen
+// menu item) is not a call of the program, so it leaves no line in the log.
+void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A nested loop that took the quit message leaves it again for the loop outside.
+void RepostQuit(const MSG& quit);
+
+// A control of a dialog, answering its messages as its class does.
+HWND AddControl(HWND dialog, const std::string& className, const std::string& text, DWORD style, int id, RECT rect);
+bool IsClass(const SimWindow& window, const std::string& className);
+
 // ---- Menus and common controls -----------------------------------------------------------
 
 HMENU LoadMenuResource(HINSTANCE instance, LPCSTR name);  // null when there is none
@@ -87,5 +104,6 @@ void ResetRegistry();
 void ResetWindows();
 void ResetMenus();
 void ResetDialogs();
+void ResetControls();  // part of ResetDialogs
 
 }  // namespace Sim::Internal

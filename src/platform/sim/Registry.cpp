@@ -42,7 +42,7 @@ struct NamedValue {
 };
 
 struct Key {
-    std::vector<std::string> path;  // below HKEY_CURRENT_USER; empty for the root itself
+    std::vector<std::string> path;   // below HKEY_CURRENT_USER; empty for the root itself
     std::vector<NamedValue> values;  // in creation order
 };
 
@@ -249,11 +249,11 @@ void ResetRegistry() {
 
 using namespace Sim::Internal;
 
-LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                               REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition) {
-    Log("RegCreateKeyExA(" + Sim::KeyLabel(key) + ", " + Quoted(subKey) + ", " + std::to_string(reserved) + ", " +
-        Quoted(keyClass) + ", " + std::to_string(options) + ", " + Hex(access) + ", " +
-        (security ? "security" : "NULL") + ")");
+LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
+                               LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition) {
+    SIM_LOG("RegCreateKeyExA(" + Sim::KeyLabel(key) + ", " + Quoted(subKey) + ", " + std::to_string(reserved) + ", " +
+            Quoted(keyClass) + ", " + std::to_string(options) + ", " + Hex(access) + ", " +
+            (security ? "security" : "NULL") + ")");
     LSTATUS error;
     if (Sim::PlannedError("RegCreateKeyExA", error)) return error;
     std::vector<std::string> path;
@@ -268,8 +268,8 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR ke
 }
 
 LSTATUS WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
-    Log("RegOpenKeyExA(" + Sim::KeyLabel(key) + ", " + Quoted(subKey) + ", " + std::to_string(options) + ", " +
-        Hex(access) + ")");
+    SIM_LOG("RegOpenKeyExA(" + Sim::KeyLabel(key) + ", " + Quoted(subKey) + ", " + std::to_string(options) + ", " +
+            Hex(access) + ")");
     LSTATUS error;
     if (Sim::PlannedError("RegOpenKeyExA", error)) return error;
     std::vector<std::string> path;
@@ -282,10 +282,9 @@ LSTATUS WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM acce
     return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                              DWORD size) {
-    Log("RegSetValueExA(" + Sim::KeyLabel(key) + ", " + Quoted(valueName) + ", " + std::to_string(reserved) + ", " +
-        Sim::TypeLabel(type) + ", " + Sim::BytesLabel(data, size) + ", " + std::to_string(size) + ")");
+LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    SIM_LOG("RegSetValueExA(" + Sim::KeyLabel(key) + ", " + Quoted(valueName) + ", " + std::to_string(reserved) + ", " +
+            Sim::TypeLabel(type) + ", " + Sim::BytesLabel(data, size) + ", " + std::to_string(size) + ")");
     LSTATUS error;
     if (Sim::PlannedError("RegSetValueExA", error)) return error;
     std::size_t index = 0;
@@ -306,11 +305,10 @@ LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD 
     return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                                LPDWORD size) {
-    Log("RegQueryValueExA(" + Sim::KeyLabel(key) + ", " + Quoted(valueName) + ", " +
-        (reserved ? "pointer" : "NULL") + ", " + (data ? "buffer" : "NULL") + ", " +
-        (size ? std::to_string(*size) : "NULL") + ")");
+LSTATUS WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
+    SIM_LOG("RegQueryValueExA(" + Sim::KeyLabel(key) + ", " + Quoted(valueName) + ", " +
+            (reserved ? "pointer" : "NULL") + ", " + (data ? "buffer" : "NULL") + ", " +
+            (size ? std::to_string(*size) : "NULL") + ")");
     LSTATUS error;
     if (Sim::PlannedError("RegQueryValueExA", error)) return error;
     std::size_t index = 0;
@@ -337,7 +335,7 @@ LSTATUS WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LP
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY key) {
-    Log("RegCloseKey(" + Sim::KeyLabel(key) + ")");
+    SIM_LOG("RegCloseKey(" + Sim::KeyLabel(key) + ")");
     LSTATUS error;
     if (Sim::PlannedError("RegCloseKey", error)) return error;
     if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;

@@ -11,8 +11,7 @@ using Bytes = std::span<const uint8_t>;
 
 size_t Align4(size_t offset) { return (offset + 3) & ~size_t(3); }
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
+void AppendUtf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -40,16 +39,14 @@ struct Reader {
 
     bool Has(size_t n) const { return Ok && Pos <= Data.size() && Data.size() - Pos >= n; }
 
-    uint16_t U16()
-    {
+    uint16_t U16() {
         if (!Has(2)) return Fail();
         uint16_t v = uint16_t(Data[Pos] | Data[Pos + 1] << 8);
         Pos += 2;
         return v;
     }
 
-    uint32_t U32()
-    {
+    uint32_t U32() {
         uint32_t lo = U16();
         uint32_t hi = U16();
         return lo | hi << 16;
@@ -57,15 +54,13 @@ struct Reader {
 
     int16_t S16() { return int16_t(U16()); }
 
-    uint8_t U8()
-    {
+    uint8_t U8() {
         if (!Has(1)) return Fail();
         return Data[Pos++];
     }
 
     // A zero-terminated UTF-16 string.
-    std::string String()
-    {
+    std::string String() {
         std::string s;
         for (;;) {
             uint32_t c = U16();
@@ -82,8 +77,7 @@ struct Reader {
     }
 
     // 0xFFFF then a number, or a string (an empty one for "none").
-    NameOrOrdinal NameOrOrd()
-    {
+    NameOrOrdinal NameOrOrd() {
         NameOrOrdinal n;
         if (Has(2) && Data[Pos] == 0xFF && Data[Pos + 1] == 0xFF) {
             Pos += 2;
@@ -95,8 +89,7 @@ struct Reader {
         return n;
     }
 
-    Bytes Take(size_t n)
-    {
+    Bytes Take(size_t n) {
         if (!Has(n)) {
             Fail();
             return {};
@@ -108,15 +101,13 @@ struct Reader {
 
     void Align() { Pos = Align4(Pos); }
 
-    uint16_t Fail()
-    {
+    uint16_t Fail() {
         Ok = false;
         return 0;
     }
 };
 
-std::string Utf16Text(Bytes b)
-{
+std::string Utf16Text(Bytes b) {
     Reader r{b};
     std::string s;
     while (r.Has(2)) {
@@ -129,8 +120,7 @@ std::string Utf16Text(Bytes b)
 
 // --- menu ---
 
-bool DecodeMenuItems(Reader& r, std::vector<MenuItem>& items, int depth)
-{
+bool DecodeMenuItems(Reader& r, std::vector<MenuItem>& items, int depth) {
     if (depth > 16) return false;
     for (;;) {
         MenuItem item;
@@ -146,16 +136,15 @@ bool DecodeMenuItems(Reader& r, std::vector<MenuItem>& items, int depth)
 
 // --- dialog ---
 
-std::optional<std::string> PredefinedClass(uint16_t atom)
-{
+std::optional<std::string> PredefinedClass(uint16_t atom) {
     switch (atom) {
-    case 0x80: return "Button";
-    case 0x81: return "Edit";
-    case 0x82: return "Static";
-    case 0x83: return "ListBox";
-    case 0x84: return "ScrollBar";
-    case 0x85: return "ComboBox";
-    default: return std::nullopt;
+        case 0x80: return "Button";
+        case 0x81: return "Edit";
+        case 0x82: return "Static";
+        case 0x83: return "ListBox";
+        case 0x84: return "ScrollBar";
+        case 0x85: return "ComboBox";
+        default: return std::nullopt;
     }
 }
 
@@ -163,14 +152,13 @@ std::optional<std::string> PredefinedClass(uint16_t atom)
 
 struct VersionNode {
     std::string Key;
-    uint16_t Type = 0;       // 1 text, 0 binary
-    Bytes Value;             // as its stored length says
-    Bytes ValueToEnd;        // from the value to the end of the node
+    uint16_t Type = 0;  // 1 text, 0 binary
+    Bytes Value;        // as its stored length says
+    Bytes ValueToEnd;   // from the value to the end of the node
     size_t ChildrenBegin = 0, End = 0;
 };
 
-std::optional<VersionNode> ReadVersionNode(Bytes data, size_t offset)
-{
+std::optional<VersionNode> ReadVersionNode(Bytes data, size_t offset) {
     Reader r{data, offset};
     const uint16_t length = r.U16();
     const uint16_t valueLength = r.U16();
@@ -190,8 +178,7 @@ std::optional<VersionNode> ReadVersionNode(Bytes data, size_t offset)
     return node;
 }
 
-std::optional<std::vector<VersionNode>> VersionChildren(Bytes data, const VersionNode& parent)
-{
+std::optional<std::vector<VersionNode>> VersionChildren(Bytes data, const VersionNode& parent) {
     std::vector<VersionNode> children;
     size_t pos = parent.ChildrenBegin;
     while (pos + 6 <= parent.End) {
@@ -205,8 +192,7 @@ std::optional<std::vector<VersionNode>> VersionChildren(Bytes data, const Versio
 
 }  // namespace
 
-std::optional<ResFile> ParseResFile(std::span<const uint8_t> bytes)
-{
+std::optional<ResFile> ParseResFile(std::span<const uint8_t> bytes) {
     ResFile file;
     size_t pos = 0;
     while (pos < bytes.size()) {
@@ -220,46 +206,39 @@ std::optional<ResFile> ParseResFile(std::span<const uint8_t> bytes)
         r.U32();  // data version
         e.MemoryFlags = r.U16();
         e.Language = r.U16();
-        if (!r.Ok || headerSize < 32 || headerSize > bytes.size() - pos
-            || dataSize > bytes.size() - pos - headerSize)
+        if (!r.Ok || headerSize < 32 || headerSize > bytes.size() - pos || dataSize > bytes.size() - pos - headerSize)
             return std::nullopt;
         const size_t dataBegin = pos + headerSize;
         e.Data.assign(bytes.begin() + dataBegin, bytes.begin() + dataBegin + dataSize);
         pos = Align4(dataBegin + dataSize);
         // The file opens with an empty entry of type 0 that only marks the format.
-        if (!(e.Type.IsOrdinal && e.Type.Ordinal == 0))
-            file.Entries.push_back(std::move(e));
+        if (!(e.Type.IsOrdinal && e.Type.Ordinal == 0)) file.Entries.push_back(std::move(e));
     }
     return file;
 }
 
-std::optional<ResFile> LoadResFile(const std::string& path)
-{
+std::optional<ResFile> LoadResFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     return ParseResFile(bytes);
 }
 
-const Entry* FindEntry(const ResFile& file, uint16_t type, uint16_t id)
-{
+const Entry* FindEntry(const ResFile& file, uint16_t type, uint16_t id) {
     for (const Entry& e : file.Entries)
-        if (e.Type.IsOrdinal && e.Type.Ordinal == type && e.Name.IsOrdinal && e.Name.Ordinal == id)
+        if (e.Type.IsOrdinal && e.Type.Ordinal == type && e.Name.IsOrdinal && e.Name.Ordinal == id) return &e;
+    return nullptr;
+}
+
+const Entry* FindEntry(const ResFile& file, uint16_t type, uint16_t id, uint16_t language) {
+    for (const Entry& e : file.Entries)
+        if (e.Type.IsOrdinal && e.Type.Ordinal == type && e.Name.IsOrdinal && e.Name.Ordinal == id &&
+            e.Language == language)
             return &e;
     return nullptr;
 }
 
-const Entry* FindEntry(const ResFile& file, uint16_t type, uint16_t id, uint16_t language)
-{
-    for (const Entry& e : file.Entries)
-        if (e.Type.IsOrdinal && e.Type.Ordinal == type && e.Name.IsOrdinal && e.Name.Ordinal == id
-            && e.Language == language)
-            return &e;
-    return nullptr;
-}
-
-std::optional<std::vector<MenuItem>> DecodeMenu(std::span<const uint8_t> data)
-{
+std::optional<std::vector<MenuItem>> DecodeMenu(std::span<const uint8_t> data) {
     Reader r{data};
     const uint16_t version = r.U16();
     const uint16_t headerSize = r.U16();
@@ -270,8 +249,7 @@ std::optional<std::vector<MenuItem>> DecodeMenu(std::span<const uint8_t> data)
     return items;
 }
 
-std::optional<DialogTemplate> DecodeDialog(std::span<const uint8_t> data)
-{
+std::optional<DialogTemplate> DecodeDialog(std::span<const uint8_t> data) {
     Reader r{data};
     DialogTemplate d;
     d.Style = r.U32();
@@ -319,8 +297,7 @@ std::optional<DialogTemplate> DecodeDialog(std::span<const uint8_t> data)
     return d;
 }
 
-std::optional<std::vector<IconGroupEntry>> DecodeIconGroup(std::span<const uint8_t> data)
-{
+std::optional<std::vector<IconGroupEntry>> DecodeIconGroup(std::span<const uint8_t> data) {
     Reader r{data};
     const uint16_t reserved = r.U16();
     const uint16_t type = r.U16();
@@ -345,8 +322,7 @@ std::optional<std::vector<IconGroupEntry>> DecodeIconGroup(std::span<const uint8
     return entries;
 }
 
-std::optional<IconImage> DecodeIconImage(std::span<const uint8_t> data)
-{
+std::optional<IconImage> DecodeIconImage(std::span<const uint8_t> data) {
     Reader r{data};
     const uint32_t headerSize = r.U32();
     const int32_t width = int32_t(r.U32());
@@ -358,9 +334,8 @@ std::optional<IconImage> DecodeIconImage(std::span<const uint8_t> data)
     r.U32();  // pixels per metre, x
     r.U32();  // and y
     const uint32_t coloursUsed = r.U32();
-    if (!r.Ok || headerSize < 40 || compression != 0 || width <= 0 || width > 256
-        || doubledHeight <= 0 || doubledHeight > 512 || doubledHeight % 2
-        || (bitCount != 1 && bitCount != 4 && bitCount != 8))
+    if (!r.Ok || headerSize < 40 || compression != 0 || width <= 0 || width > 256 || doubledHeight <= 0 ||
+        doubledHeight > 512 || doubledHeight % 2 || (bitCount != 1 && bitCount != 4 && bitCount != 8))
         return std::nullopt;
 
     IconImage img;
@@ -405,8 +380,7 @@ std::optional<IconImage> DecodeIconImage(std::span<const uint8_t> data)
     return img;
 }
 
-std::optional<VersionInfo> DecodeVersion(std::span<const uint8_t> data)
-{
+std::optional<VersionInfo> DecodeVersion(std::span<const uint8_t> data) {
     auto root = ReadVersionNode(data, 0);
     if (!root || root->Key != "VS_VERSION_INFO" || root->Value.size() < 52) return std::nullopt;
 
@@ -439,8 +413,7 @@ std::optional<VersionInfo> DecodeVersion(std::span<const uint8_t> data)
                 t.Key = table.Key;
                 // Tools disagree on whether a string's length counts bytes or
                 // characters, so the text is read up to its terminator.
-                for (const VersionNode& s : *strings)
-                    t.Strings.emplace_back(s.Key, Utf16Text(s.ValueToEnd));
+                for (const VersionNode& s : *strings) t.Strings.emplace_back(s.Key, Utf16Text(s.ValueToEnd));
                 v.StringTables.push_back(std::move(t));
             }
         } else if (block.Key == "VarFileInfo") {

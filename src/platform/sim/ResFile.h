@@ -54,9 +54,9 @@ constexpr uint16_t MenuPopup = 0x0010;  // MF_POPUP
 constexpr uint16_t MenuEnd = 0x0080;    // MF_END
 
 struct MenuItem {
-    uint16_t Flags = 0;   // as stored, MenuPopup and MenuEnd included
-    uint16_t Id = 0;      // 0 for popups, which have no id in the template
-    std::string Text;     // empty for a separator
+    uint16_t Flags = 0;  // as stored, MenuPopup and MenuEnd included
+    uint16_t Id = 0;     // 0 for popups, which have no id in the template
+    std::string Text;    // empty for a separator
     std::vector<MenuItem> Children;
 };
 
@@ -71,9 +71,9 @@ struct DialogItem {
     uint32_t Style = 0;
     uint32_t ExStyle = 0;
     int16_t X = 0, Y = 0, Cx = 0, Cy = 0;
-    uint16_t Id = 0;                 // -1 reads as 65535
-    std::string ClassName;           // predefined atoms as "Button", "Edit", "Static", ...
-    NameOrOrdinal Text;              // text, or an ordinal such as an icon number
+    uint16_t Id = 0;        // -1 reads as 65535
+    std::string ClassName;  // predefined atoms as "Button", "Edit", "Static", ...
+    NameOrOrdinal Text;     // text, or an ordinal such as an icon number
     std::vector<uint8_t> CreationData;
 };
 
@@ -82,9 +82,9 @@ struct DialogTemplate {
     uint32_t ExStyle = 0;
     int16_t X = 0, Y = 0, Cx = 0, Cy = 0;
     NameOrOrdinal Menu;
-    NameOrOrdinal ClassName;         // none: the system's dialog class
+    NameOrOrdinal ClassName;  // none: the system's dialog class
     std::string Title;
-    uint16_t PointSize = 0;          // only with DialogSetFont
+    uint16_t PointSize = 0;  // only with DialogSetFont
     std::string FaceName;
     std::vector<DialogItem> Items;
 };
@@ -94,11 +94,11 @@ std::optional<DialogTemplate> DecodeDialog(std::span<const uint8_t> data);
 // --- Icons ---
 
 struct IconGroupEntry {
-    int Width = 0, Height = 0;       // 0 in the file means 256
+    int Width = 0, Height = 0;  // 0 in the file means 256
     int ColourCount = 0;
     int Planes = 0, BitCount = 0;
     uint32_t BytesInRes = 0;
-    uint16_t Id = 0;                 // number of the TypeIcon entry
+    uint16_t Id = 0;  // number of the TypeIcon entry
 };
 
 std::optional<std::vector<IconGroupEntry>> DecodeIconGroup(std::span<const uint8_t> data);
@@ -111,11 +111,11 @@ struct Rgb {
 // A palette-based icon image (1, 4 or 8 bits per pixel). Pixels are row-major
 // from the top-left corner.
 struct IconImage {
-    int Width = 0, Height = 0;       // of the picture, not the doubled DIB height
+    int Width = 0, Height = 0;  // of the picture, not the doubled DIB height
     int BitCount = 0;
     std::vector<Rgb> Palette;
-    std::vector<uint8_t> Colour;     // palette index per pixel
-    std::vector<uint8_t> Mask;       // 1 per transparent pixel, else 0
+    std::vector<uint8_t> Colour;  // palette index per pixel
+    std::vector<uint8_t> Mask;    // 1 per transparent pixel, else 0
 
     uint8_t ColourAt(int x, int y) const { return Colour[y * Width + x]; }
     uint8_t MaskAt(int x, int y) const { return Mask[y * Width + x]; }
@@ -126,7 +126,7 @@ std::optional<IconImage> DecodeIconImage(std::span<const uint8_t> data);
 // --- Version block ---
 
 struct StringTable {
-    std::string Key;                 // e.g. "040904E4"
+    std::string Key;                                           // e.g. "040904E4"
     std::vector<std::pair<std::string, std::string>> Strings;  // in stored order
 };
 

@@ -54,52 +54,47 @@ using namespace Sim::Internal;
 
 int WINAPI GetSystemMetrics(int index) {
     switch (index) {
-        case SM_CXSCREEN:
-            Log("GetSystemMetrics(SM_CXSCREEN)");
-            return Sim::ScreenWidth;
-        case SM_CYSCREEN:
-            Log("GetSystemMetrics(SM_CYSCREEN)");
-            return Sim::ScreenHeight;
-        default:
-            Log("GetSystemMetrics(" + std::to_string(index) + ")");
-            return 0;
+        case SM_CXSCREEN: SIM_LOG("GetSystemMetrics(SM_CXSCREEN)"); return Sim::ScreenWidth;
+        case SM_CYSCREEN: SIM_LOG("GetSystemMetrics(SM_CYSCREEN)"); return Sim::ScreenHeight;
+        default: SIM_LOG("GetSystemMetrics(" + std::to_string(index) + ")"); return 0;
     }
 }
 
 BOOL WINAPI GetCursorPos(POINT* point) {
-    Log("GetCursorPos()");
+    SIM_LOG("GetCursorPos()");
     if (Sim::CursorQueryFails || point == nullptr) return FALSE;
     *point = Sim::Cursor;
     return TRUE;
 }
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
-    const std::string name = action == SPI_SETSCREENSAVEACTIVE ? "SPI_SETSCREENSAVEACTIVE" : std::to_string(action);
-    Log("SystemParametersInfoA(" + name + ", " + std::to_string(uiParam) + ", " +
-        (pvParam ? "pointer" : "NULL") + ", " + std::to_string(winIni) + ")");
+    SIM_LOG("SystemParametersInfoA(" +
+            (action == SPI_SETSCREENSAVEACTIVE ? std::string("SPI_SETSCREENSAVEACTIVE") : std::to_string(action)) +
+            ", " + std::to_string(uiParam) + ", " + (pvParam ? "pointer" : "NULL") + ", " + std::to_string(winIni) +
+            ")");
     if (action != SPI_SETSCREENSAVEACTIVE) return FALSE;
     Sim::SaverActive = uiParam != 0;
     return TRUE;
 }
 
 LPSTR WINAPI GetCommandLineA(void) {
-    Log("GetCommandLineA()");
+    SIM_LOG("GetCommandLineA()");
     return Sim::CommandLine.data();
 }
 
 HGDIOBJ WINAPI GetStockObject(int object) {
-    Log("GetStockObject(" + std::string(object == WHITE_BRUSH ? "WHITE_BRUSH" : std::to_string(object)) + ")");
+    SIM_LOG("GetStockObject(" + std::string(object == WHITE_BRUSH ? "WHITE_BRUSH" : std::to_string(object)) + ")");
     return object == WHITE_BRUSH ? &Sim::WhiteBrush : nullptr;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     const bool arrow = instance == nullptr && name == IDC_ARROW;
-    Log("LoadCursorA(" + InstanceLabel(instance) + ", " + (arrow ? "IDC_ARROW" : ResourceLabel(name)) + ")");
+    SIM_LOG("LoadCursorA(" + InstanceLabel(instance) + ", " + (arrow ? "IDC_ARROW" : ResourceLabel(name)) + ")");
     return arrow ? reinterpret_cast<HCURSOR>(&Sim::ArrowCursor) : nullptr;
 }
 
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) {
-    Log("lstrcmpiA(" + Quoted(a) + ", " + Quoted(b) + ")");
+    SIM_LOG("lstrcmpiA(" + Quoted(a) + ", " + Quoted(b) + ")");
     for (;; ++a, ++b) {
         const int ca = std::tolower(static_cast<unsigned char>(*a));
         const int cb = std::tolower(static_cast<unsigned char>(*b));

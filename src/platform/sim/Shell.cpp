@@ -26,8 +26,8 @@ std::string RecordLabel(const NOTIFYICONDATAA& data) {
     return "{" + std::to_string(data.cbSize) + ", " + Label(data.hWnd) + ", " + std::to_string(data.uID) + ", " +
            std::to_string(data.uFlags) + ", " + std::to_string(data.uCallbackMessage) + ", " +
            (data.hIcon == nullptr ? std::string("no icon")
-                                  : icon ? "icon " + std::to_string(icon)
-                                         : Internal::Hex(reinterpret_cast<std::uintptr_t>(data.hIcon))) +
+            : icon                ? "icon " + std::to_string(icon)
+                                  : Internal::Hex(reinterpret_cast<std::uintptr_t>(data.hIcon))) +
            ", \"" + std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)) + "\"}";
 }
 
@@ -70,13 +70,13 @@ void ResetShell() {
 using namespace Sim::Internal;
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-    Log("LoadIconA(" + InstanceLabel(instance) + ", " + ResourceLabel(name) + ")");
+    SIM_LOG("LoadIconA(" + InstanceLabel(instance) + ", " + ResourceLabel(name) + ")");
     if (!IS_INTRESOURCE(name) || FindResource(instance, ResGroupIcon, name) == nullptr) return nullptr;
     return Sim::IconHandle(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
 }
 
 BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
-    Log("Shell_NotifyIconA(" + std::string(Sim::MessageName(message)) + ", " + Sim::RecordLabel(*data) + ")");
+    SIM_LOG("Shell_NotifyIconA(" + std::string(Sim::MessageName(message)) + ", " + Sim::RecordLabel(*data) + ")");
     if (Sim::ShellRefuses) return FALSE;
     auto present = Sim::FindIcon(data->hWnd, data->uID);
     const Sim::TrayEntry shown = {data->hWnd, data->uID, data->uCallbackMessage, Sim::IconNumber(data->hIcon),
@@ -94,7 +94,6 @@ BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
             if (present == Sim::Icons.end()) return FALSE;
             Sim::Icons.erase(present);
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }

@@ -252,6 +252,21 @@ bool NextMessage(MSG& msg) {
     }
 }
 
+void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = Clock;
+    Queue.push_back(msg);
+}
+
+void RepostQuit(const MSG& quit) {
+    QuitPosted = true;
+    QuitCode = static_cast<int>(quit.wParam);
+}
+
 bool CommonControlsReady() { return CommonControls; }
 
 void ResetWindows() {
@@ -280,18 +295,22 @@ void ResetWindows() {
 using namespace Sim::Internal;
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    Log("RegisterClassExA({" + std::to_string(windowClass->cbSize) + ", " + std::to_string(windowClass->style) +
-        ", " + std::to_string(windowClass->cbClsExtra) + ", " + std::to_string(windowClass->cbWndExtra) + ", " +
-        InstanceLabel(windowClass->hInstance) + ", icon " + std::to_string(Sim::IconNumber(windowClass->hIcon)) +
-        ", " + (windowClass->hCursor ? "cursor" : "no cursor") + ", " +
-        (windowClass->hbrBackground ? "brush" : "no brush") + ", menu " +
-        ResourceLabel(windowClass->lpszMenuName) + ", " + Quoted(windowClass->lpszClassName) + ", small icon " +
-        std::to_string(Sim::IconNumber(windowClass->hIconSm)) + "})");
+    SIM_LOG("RegisterClassExA({" + std::to_string(windowClass->cbSize) + ", " + std::to_string(windowClass->style) +
+            ", " + std::to_string(windowClass->cbClsExtra) + ", " + std::to_string(windowClass->cbWndExtra) + ", " +
+            InstanceLabel(windowClass->hInstance) + ", icon " + std::to_string(Sim::IconNumber(windowClass->hIcon)) +
+            ", " + (windowClass->hCursor ? "cursor" : "no cursor") + ", " +
+            (windowClass->hbrBackground ? "brush" : "no brush") + ", menu " + ResourceLabel(windowClass->lpszMenuName) +
+            ", " + Quoted(windowClass->lpszClassName) + ", small icon " +
+            std::to_string(Sim::IconNumber(windowClass->hIconSm)) + "})");
     if (Sim::ClassRegistrationFails || windowClass->cbSize != sizeof(WNDCLASSEXA) ||
         windowClass->lpszClassName == nullptr || Sim::FindClass(windowClass->lpszClassName) != nullptr)
         return 0;
-    Sim::WindowClass added = {windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->hInstance,
-                              IS_INTRESOURCE(windowClass->lpszMenuName), 0, ""};
+    Sim::WindowClass added = {windowClass->lpszClassName,
+                              windowClass->lpfnWndProc,
+                              windowClass->hInstance,
+                              IS_INTRESOURCE(windowClass->lpszMenuName),
+                              0,
+                              ""};
     if (added.menuIsNumber)
         added.menuNumber = reinterpret_cast<std::uintptr_t>(windowClass->lpszMenuName);
     else if (windowClass->lpszMenuName != nullptr)
@@ -300,12 +319,12 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     return static_cast<ATOM>(0xC000 + Sim::Classes.size());
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    Log("CreateWindowExA(" + Hex(exStyle) + ", " + Quoted(className) + ", " + Quoted(windowName) + ", " +
-        Hex(style) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + ", " +
-        std::to_string(height) + ", " + Sim::Label(parent) + ", " + (menu ? "menu" : "NULL") + ", " +
-        InstanceLabel(instance) + ", " + (param ? "param" : "NULL") + ")");
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    SIM_LOG("CreateWindowExA(" + Hex(exStyle) + ", " + Quoted(className) + ", " + Quoted(windowName) + ", " +
+            Hex(style) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + ", " +
+            std::to_string(height) + ", " + Sim::Label(parent) + ", " + (menu ? "menu" : "NULL") + ", " +
+            InstanceLabel(instance) + ", " + (param ? "param" : "NULL") + ")");
     const Sim::WindowClass* windowClass = className ? Sim::FindClass(className) : nullptr;
     if (windowClass == nullptr) return nullptr;
     SimWindow window;
@@ -331,14 +350,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
-    Log("DestroyWindow(" + Sim::Label(window) + ")");
+    SIM_LOG("DestroyWindow(" + Sim::Label(window) + ")");
     if (!Sim::IsWindow(window)) return FALSE;
     Destroy(window);
     return TRUE;
 }
 
 BOOL WINAPI ShowWindow(HWND window, int command) {
-    Log("ShowWindow(" + Sim::Label(window) + ", " + (command == SW_HIDE ? "SW_HIDE" : std::to_string(command)) + ")");
+    SIM_LOG("ShowWindow(" + Sim::Label(window) + ", " + (command == SW_HIDE ? "SW_HIDE" : std::to_string(command)) +
+            ")");
     SimWindow* found = FindWindow(window);
     if (found == nullptr || !found->alive) return FALSE;
     const bool wasVisible = found->visible;
@@ -347,70 +367,61 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND window) {
-    Log("SetForegroundWindow(" + Sim::Label(window) + ")");
+    SIM_LOG("SetForegroundWindow(" + Sim::Label(window) + ")");
     if (!Sim::IsWindow(window)) return FALSE;
     Sim::ForegroundWindow = window;
     return TRUE;
 }
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Log("DefWindowProcA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
+    SIM_LOG("DefWindowProcA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
     switch (message) {
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_SCREENSAVE) StartScreenSaver();
             if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessageA(window, WM_CLOSE, 0, 0);
             break;
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
-        default:
-            break;
+        case WM_CLOSE: DestroyWindow(window); return 0;
+        default: break;
     }
     return Sim::DefaultResult;
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
-    Log("GetMessageA(" + Sim::Label(window) + ", " + std::to_string(filterMin) + ", " + std::to_string(filterMax) +
-        ")");
+    SIM_LOG("GetMessageA(" + Sim::Label(window) + ", " + std::to_string(filterMin) + ", " + std::to_string(filterMax) +
+            ")");
     return NextMessage(*msg) ? TRUE : FALSE;
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-    Log("TranslateMessage(" + Sim::MessageLabel(msg->message) + ")");
+    SIM_LOG("TranslateMessage(" + Sim::MessageLabel(msg->message) + ")");
     return FALSE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
-    Log("DispatchMessageA(" + Sim::MessageArguments(msg->hwnd, msg->message, msg->wParam, msg->lParam) + ")");
+    SIM_LOG("DispatchMessageA(" + Sim::MessageArguments(msg->hwnd, msg->message, msg->wParam, msg->lParam) + ")");
     return Deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Log("PostMessageA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
+    SIM_LOG("PostMessageA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
     if (window != nullptr && !Sim::IsWindow(window)) return FALSE;
-    MSG msg = {};
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = Sim::Clock;
-    Sim::Queue.push_back(msg);
+    PostQuietly(window, message, wParam, lParam);
     return TRUE;
 }
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Log("SendMessageA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
+    SIM_LOG("SendMessageA(" + Sim::MessageArguments(window, message, wParam, lParam) + ")");
     return Deliver(window, message, wParam, lParam);
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
-    Log("PostQuitMessage(" + std::to_string(exitCode) + ")");
+    SIM_LOG("PostQuitMessage(" + std::to_string(exitCode) + ")");
     Sim::QuitPosted = true;
     Sim::QuitCode = exitCode;
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
-    Log("RegisterWindowMessageA(" + Quoted(name) + ")");
+    SIM_LOG("RegisterWindowMessageA(" + Quoted(name) + ")");
     if (name == nullptr || *name == 0) return 0;
     for (std::size_t i = 0; i < Sim::RegisteredMessages.size(); ++i)
         if (Sim::SameText(Sim::RegisteredMessages[i], name)) return static_cast<UINT>(0xC000 + i);
@@ -419,8 +430,8 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
 }
 
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC callback) {
-    Log("SetTimer(" + Sim::Label(window) + ", " + std::to_string(id) + ", " + std::to_string(elapse) + ", " +
-        (callback ? "callback" : "NULL") + ")");
+    SIM_LOG("SetTimer(" + Sim::Label(window) + ", " + std::to_string(id) + ", " + std::to_string(elapse) + ", " +
+            (callback ? "callback" : "NULL") + ")");
     if (!Sim::IsWindow(window)) return 0;
     std::erase_if(Sim::Timers, [&](const Sim::Timer& timer) { return timer.window == window && timer.id == id; });
     Sim::Timers.push_back({window, id, elapse, Sim::Clock + elapse});
@@ -428,19 +439,19 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC callba
 }
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
-    Log("KillTimer(" + Sim::Label(window) + ", " + std::to_string(id) + ")");
+    SIM_LOG("KillTimer(" + Sim::Label(window) + ", " + std::to_string(id) + ")");
     return std::erase_if(Sim::Timers, [&](const Sim::Timer& timer) { return timer.window == window && timer.id == id; })
                ? TRUE
                : FALSE;
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    Log("MessageBoxA(" + Sim::Label(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + Hex(type) + ")");
+    SIM_LOG("MessageBoxA(" + Sim::Label(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + Hex(type) + ")");
     Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
     return IDOK;
 }
 
 void WINAPI InitCommonControls(void) {
-    Log("InitCommonControls()");
+    SIM_LOG("InitCommonControls()");
     Sim::CommonControls = true;
 }
