@@ -3,6 +3,7 @@
 // the actions run inside whatever loop is open at their time, as input would.
 #pragma once
 
+#include "ProgramState.h"
 #include "platform/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -125,14 +126,7 @@ inline std::optional<Fields> StoredSettings() {
 // A fresh desktop and the program's state as at process start.
 class ProgramFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        Sim::Reset();
-        Settings = {TopLeft, BottomRight, 3, 0};
-        Active = 1;
-        IconHidden = 0;
-        DwellTicks = SaverLaunched = SaverSuppressed = 0;
-        TrayIcon = {};
-    }
+    void SetUp() override { ResetProgramState(); }
 };
 
 // Runs the program until it ends; returns its exit code.

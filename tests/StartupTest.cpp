@@ -1,5 +1,6 @@
 // The whole program on the simulated desktop: WinMain from start to exit,
 // with the user's actions at explicit times on the virtual clock.
+#include "ProgramRun.h"
 #include "platform/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -57,33 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Runs of the program --------------------------------------------------------------------
 
-class ProgramTest : public testing::Test {
-protected:
-    void SetUp() override {
-        Sim::Reset();
-        Settings = {TopLeft, BottomRight, 3, 0};
-        Active = 1;
-        IconHidden = 0;
-        DwellTicks = SaverLaunched = SaverSuppressed = 0;
-        TrayIcon = {};
-    }
+using namespace ProgramRun;
 
+class ProgramTest : public ProgramFixture {
+protected:
     static int Run() { return WinMain(Sim::Instance(), nullptr, nullptr, SW_SHOWDEFAULT); }
-    static HWND MainWindow() { return Sim::FindWindowByClass("Dozwell"); }
-    static void CloseAt(DWORD when) {
-        Sim::At(when, [] { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); });
-    }
+    static void CloseAt(DWORD when) { CloseProgram(when); }
     static void SeedSettings(std::int32_t now, std::int32_t never, std::int32_t size, std::int32_t launch) {
-        const auto bytes = [](std::int32_t value) {
-            const auto bits = static_cast<std::uint32_t>(value);
-            return std::vector<BYTE>{BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
-        };
-        const std::string key = "Software\\Vantorell\\Dozwell";
-        Sim::SeedValue(key, "dummy", REG_NONE, bytes(never));
-        Sim::SeedValue(key, "Never", REG_NONE, bytes(never));
-        Sim::SeedValue(key, "Now", REG_NONE, bytes(now));
-        Sim::SeedValue(key, "CornerSize", REG_NONE, bytes(size));
-        Sim::SeedValue(key, "LaunchStart", REG_NONE, bytes(launch));
+        StoreSettings({now, never, size, launch});
     }
 };
 

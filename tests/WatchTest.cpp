@@ -1,5 +1,6 @@
 // The corner watcher on a 640 x 480 simulated screen: the hit test, then
 // visits played tick by tick with the exact calls each tick makes.
+#include "ProgramState.h"
 #include "platform/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -112,19 +113,10 @@ struct Step {
 class WatchCornersTest : public testing::Test {
 protected:
     void SetUp() override {
-        Sim::Reset();
-        Settings = {TopLeft, BottomRight, 3, 0};
-        Active = 1;
-        IconHidden = 0;
-        DwellTicks = SaverLaunched = SaverSuppressed = 0;
+        ResetProgramState();
         AppInstance = Sim::Instance();
-        // The record as start-up leaves it, the icon shown.
-        TrayIcon = {};
-        TrayIcon.cbSize = TrayRecordSize;
-        TrayIcon.hWnd = Window;
-        TrayIcon.uID = 1;
-        TrayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-        TrayIcon.uCallbackMessage = TrayCallbackMessage;
+        // The record as start-up leaves it.
+        FillTrayRecord(Window);
         SetTrayTip("Dozwell Active");
         SetTrayImage(ActiveIcon);
     }

@@ -67,11 +67,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT OnCreate(HWND window) {
     TrayPopup = GetSubMenu(GetMenu(window), 0);
 
-    TrayIcon.cbSize = TrayRecordSize;
-    TrayIcon.hWnd = window;
-    TrayIcon.uID = 1;
-    TrayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    TrayIcon.uCallbackMessage = TrayCallbackMessage;
+    FillTrayRecord(window);
     SetTrayTip("Dozwell Active");
     SetTrayImage(ActiveIcon);
 

@@ -4,6 +4,14 @@
 
 NOTIFYICONDATAA TrayIcon;
 
+void FillTrayRecord(HWND window) {
+    TrayIcon.cbSize = TrayRecordSize;
+    TrayIcon.hWnd = window;
+    TrayIcon.uID = 1;
+    TrayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    TrayIcon.uCallbackMessage = TrayCallbackMessage;
+}
+
 // The shell reads the first form's 64-byte tip, so a longer text is cut to
 // fit rather than written past it.
 void SetTrayTip(const char* text) {

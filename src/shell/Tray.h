@@ -12,6 +12,8 @@ constexpr int TrayTipSize = 64;
 
 extern NOTIFYICONDATAA TrayIcon;
 
+// The fields that never change: which window's icon it is, and how it reports.
+void FillTrayRecord(HWND window);
 void SetTrayTip(const char* text);
 void SetTrayImage(int image);
 BOOL AddTrayIcon();

@@ -1,0 +1,23 @@
+// The program's process-wide state as it is when the process starts, on a
+// fresh simulated desktop. ctest runs each test in a process of its own; this
+// makes a test independent of the others when the binary runs them all.
+#pragma once
+
+#include "platform/SimDesktop.h"
+#include "settings/Settings.h"
+#include "shell/Startup.h"
+#include "shell/Tray.h"
+#include "shell/TrayMenu.h"
+#include "watch/Watch.h"
+
+inline void ResetProgramState() {
+    Sim::Reset();
+    Settings = {TopLeft, BottomRight, 3, 0};
+    Active = 1;
+    IconHidden = 0;
+    AppInstance = nullptr;
+    TrayPopup = nullptr;
+    DwellTicks = SaverLaunched = SaverSuppressed = 0;
+    ScreenWidth = ScreenHeight = 0;
+    TrayIcon = {};
+}
