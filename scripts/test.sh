@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the unit tests on the simulated desktop (with
-# AddressSanitizer and UndefinedBehaviorSanitizer), then Dozwell.exe itself
-# under Wine on a virtual display.
+# AddressSanitizer and UndefinedBehaviorSanitizer), static analysis, the
+# fuzzers (saved corpus, then a bounded run), then Dozwell.exe itself under
+# Wine on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,12 @@ echo "== native build and unit tests"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native -j "$jobs" --output-on-failure
+
+echo "== static analysis"
+bash scripts/analyse.sh
+
+echo "== fuzzing"
+bash scripts/fuzz.sh
 
 echo "== Dozwell.exe and its tests under Wine"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -56,7 +56,13 @@ std::string Hex(std::uintptr_t value) {
     return text;
 }
 
-std::string Quoted(LPCSTR text) { return text ? "\"" + std::string(text) + "\"" : "NULL"; }
+std::string Quoted(LPCSTR text) {
+    if (text == nullptr) return "NULL";
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string InstanceLabel(HINSTANCE instance) {
     if (instance == nullptr) return "NULL";

@@ -21,14 +21,28 @@ std::vector<TrayEntry>::iterator FindIcon(HWND window, UINT id) {
                         [&](const TrayEntry& entry) { return entry.window == window && entry.id == id; });
 }
 
+std::string IconLabel(HICON icon) {
+    if (icon == nullptr) return "no icon";
+    if (const int number = IconNumber(icon)) return "icon " + std::to_string(number);
+    return Internal::Hex(reinterpret_cast<std::uintptr_t>(icon));
+}
+
+std::string TipOf(const NOTIFYICONDATAA& data) {
+    return std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip));
+}
+
 std::string RecordLabel(const NOTIFYICONDATAA& data) {
-    const int icon = IconNumber(data.hIcon);
-    return "{" + std::to_string(data.cbSize) + ", " + Label(data.hWnd) + ", " + std::to_string(data.uID) + ", " +
-           std::to_string(data.uFlags) + ", " + std::to_string(data.uCallbackMessage) + ", " +
-           (data.hIcon == nullptr ? std::string("no icon")
-            : icon                ? "icon " + std::to_string(icon)
-                                  : Internal::Hex(reinterpret_cast<std::uintptr_t>(data.hIcon))) +
-           ", \"" + std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)) + "\"}";
+    std::string label = "{";
+    for (const std::string& field : {std::to_string(data.cbSize), Label(data.hWnd), std::to_string(data.uID),
+                                     std::to_string(data.uFlags), std::to_string(data.uCallbackMessage)}) {
+        label += field;
+        label += ", ";
+    }
+    label += IconLabel(data.hIcon);
+    label += ", ";
+    label += Internal::Quoted(TipOf(data).c_str());
+    label += "}";
+    return label;
 }
 
 const char* MessageName(DWORD message) {
@@ -80,7 +94,7 @@ BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
     if (Sim::ShellRefuses) return FALSE;
     auto present = Sim::FindIcon(data->hWnd, data->uID);
     const Sim::TrayEntry shown = {data->hWnd, data->uID, data->uCallbackMessage, Sim::IconNumber(data->hIcon),
-                                  std::string(data->szTip, strnlen(data->szTip, sizeof data->szTip))};
+                                  Sim::TipOf(*data)};
     switch (message) {
         case NIM_ADD:
             if (present != Sim::Icons.end()) return FALSE;
