@@ -33,7 +33,8 @@ if grep -qE '(warning|error):|Skipping|[Cc]ompile command not found' "$out"; the
 grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' "$out" || true
 
 echo "== analyse: cppcheck"
-if ! cppcheck --project="$build/compile_commands.json" \
+# An absolute project path: with a relative one cppcheck's file filters match nothing.
+if ! cppcheck --project="$(realpath "$build")/compile_commands.json" \
     --file-filter='*/src/watch/*' --file-filter='*/src/settings/*' --file-filter='*/src/shell/*' \
     --enable=warning,style,performance,portability --inconclusive --std=c++20 \
     --suppressions-list=.cppcheck-suppressions --error-exitcode=1 --quiet; then
