@@ -2,6 +2,7 @@
 // the pictures drawn below.
 
 #include "res/ResourceIds.h"
+#include "CompiledResources.h"
 #include "platform/sim/ResFile.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,11 @@
 #include <string>
 #include <vector>
 
-#ifndef DOZWELL_RES_FILE
-#error "DOZWELL_RES_FILE must name the compiled resource file"
-#endif
-
 namespace {
 
 using namespace Sim::Res;
 
-const ResFile& Resources()
-{
-    static const ResFile file = [] {
-        auto loaded = LoadResFile(DOZWELL_RES_FILE);
-        return loaded ? *loaded : ResFile{};
-    }();
-    return file;
-}
+const ResFile& Resources() { return CompiledResources(); }
 
 // One letter per pixel; '.' is transparent.
 const std::map<char, Rgb> Colours = {

@@ -2,6 +2,7 @@
 // icon groups and version block.
 
 #include "res/ResourceIds.h"
+#include "CompiledResources.h"
 #include "platform/sim/ResFile.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,8 @@
 #include <utility>
 #include <vector>
 
-#ifndef DOZWELL_RES_FILE
-#error "DOZWELL_RES_FILE must name the compiled resource file"
-#endif
-
 namespace Sim::Res {
-void PrintTo(const NameOrOrdinal& n, std::ostream* os)
-{
+void PrintTo(const NameOrOrdinal& n, std::ostream* os) {
     if (n.IsOrdinal)
         *os << "#" << n.Ordinal;
     else
@@ -31,41 +27,27 @@ namespace {
 
 using namespace Sim::Res;
 
-const ResFile& Resources()
-{
-    static const ResFile file = [] {
-        auto loaded = LoadResFile(DOZWELL_RES_FILE);
-        return loaded ? *loaded : ResFile{};
-    }();
-    return file;
-}
+const ResFile& Resources() { return CompiledResources(); }
 
-const std::vector<uint8_t>& Data(uint16_t type, uint16_t id)
-{
-    static const std::vector<uint8_t> none;
-    const Entry* e = FindEntry(Resources(), type, id);
-    return e ? e->Data : none;
-}
+const std::vector<uint8_t>& Data(uint16_t type, uint16_t id) { return ResourceData(type, id); }
 
 // Style bits with their Win32 values.
 constexpr uint32_t WsPopup = 0x80000000, WsChild = 0x40000000, WsVisible = 0x10000000;
 constexpr uint32_t WsCaption = 0x00C00000, WsBorder = 0x00800000, WsSysMenu = 0x00080000;
 constexpr uint32_t WsGroup = 0x00020000, WsTabStop = 0x00010000;
 constexpr uint32_t DsModalFrame = 0x80, DsSetFont = 0x40, Ds3dLook = 0x04;
-constexpr uint32_t BsPushButton = 0, BsDefPushButton = 1, BsAutoCheckBox = 3, BsGroupBox = 7,
-                   BsAutoRadioButton = 9;
+constexpr uint32_t BsPushButton = 0, BsDefPushButton = 1, BsAutoCheckBox = 3, BsGroupBox = 7, BsAutoRadioButton = 9;
 constexpr uint32_t SsLeft = 0, SsIcon = 3, EsLeft = 0;
 constexpr uint16_t MfGrayed = 0x1, MfDisabled = 0x2, MfChecked = 0x8;
 constexpr uint16_t NoId = 65535;
 
-TEST(ResourceFile, HoldsExactlyTheItemsOfTheProgramAllLanguageNeutral)
-{
+TEST(ResourceFile, HoldsExactlyTheItemsOfTheProgramAllLanguageNeutral) {
     ASSERT_FALSE(Resources().Entries.empty()) << "cannot read " << DOZWELL_RES_FILE;
 
     const std::set<std::pair<int, int>> expected = {
-        {TypeIcon, 1}, {TypeIcon, 2}, {TypeIcon, 3}, {TypeIcon, 4}, {TypeIcon, 5}, {TypeIcon, 6},
-        {TypeMenu, 100}, {TypeDialog, 500}, {TypeDialog, 600},
-        {TypeGroupIcon, 1000}, {TypeGroupIcon, 1002}, {TypeGroupIcon, 1003},
+        {TypeIcon, 1},         {TypeIcon, 2},         {TypeIcon, 3},         {TypeIcon, 4},
+        {TypeIcon, 5},         {TypeIcon, 6},         {TypeMenu, 100},       {TypeDialog, 500},
+        {TypeDialog, 600},     {TypeGroupIcon, 1000}, {TypeGroupIcon, 1002}, {TypeGroupIcon, 1003},
         {TypeGroupIcon, 1004}, {TypeGroupIcon, 1005}, {TypeVersion, 1},
     };
     std::set<std::pair<int, int>> found;
@@ -79,8 +61,7 @@ TEST(ResourceFile, HoldsExactlyTheItemsOfTheProgramAllLanguageNeutral)
     EXPECT_NE(FindEntry(Resources(), TypeMenu, 100, 0), nullptr);
 }
 
-TEST(TrayMenuResource, OnePopupWithFiveEntriesInOrder)
-{
+TEST(TrayMenuResource, OnePopupWithFiveEntriesInOrder) {
     const auto menu = DecodeMenu(Data(TypeMenu, TrayMenu));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->size(), 1u);
@@ -88,13 +69,14 @@ TEST(TrayMenuResource, OnePopupWithFiveEntriesInOrder)
     EXPECT_EQ(popup.Flags, MenuPopup | MenuEnd);
     EXPECT_EQ(popup.Text, "Dozwell");
 
-    struct Row { uint16_t Flags; uint16_t Id; const char* Text; };
+    struct Row {
+        uint16_t Flags;
+        uint16_t Id;
+        const char* Text;
+    };
     const Row expected[] = {
-        {0, 102, "&About..."},
-        {0, 103, "&Settings..."},
-        {0, 0, ""},
-        {0, 104, "D&ozwell Active"},
-        {MenuEnd, 101, "&Exit"},
+        {0, 102, "&About..."},       {0, 103, "&Settings..."}, {0, 0, ""},
+        {0, 104, "D&ozwell Active"}, {MenuEnd, 101, "&Exit"},
     };
     ASSERT_EQ(popup.Children.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -107,8 +89,7 @@ TEST(TrayMenuResource, OnePopupWithFiveEntriesInOrder)
     }
 }
 
-TEST(TrayMenuResource, ActiveEntryStartsUnchecked)
-{
+TEST(TrayMenuResource, ActiveEntryStartsUnchecked) {
     const auto menu = DecodeMenu(Data(TypeMenu, TrayMenu));
     ASSERT_TRUE(menu && !menu->empty() && menu->front().Children.size() > 3);
     const MenuItem& active = menu->front().Children[3];
@@ -120,7 +101,7 @@ struct ControlRow {
     uint16_t Id;
     const char* Class;
     std::optional<NameOrOrdinal> Text;  // none: our own wording, checked on its own
-    uint32_t Style;          // without WS_CHILD | WS_VISIBLE, which every control has
+    uint32_t Style;                     // without WS_CHILD | WS_VISIBLE, which every control has
     int16_t X, Y, Cx, Cy;
 };
 
@@ -128,9 +109,8 @@ NameOrOrdinal Text(const char* s) { return {false, 0, s}; }
 NameOrOrdinal Ordinal(uint16_t n) { return {true, n, ""}; }
 const std::nullopt_t OwnWording = std::nullopt;
 
-void ExpectDialog(const DialogTemplate& d, const char* title, int16_t x, int16_t y, int16_t cx,
-                  int16_t cy, const std::vector<ControlRow>& controls)
-{
+void ExpectDialog(const DialogTemplate& d, const char* title, int16_t x, int16_t y, int16_t cx, int16_t cy,
+                  const std::vector<ControlRow>& controls) {
     EXPECT_EQ(d.Style, WsPopup | WsVisible | WsCaption | WsSysMenu | DsModalFrame | DsSetFont | Ds3dLook);
     EXPECT_EQ(d.ExStyle, 0u);
     EXPECT_EQ(d.X, x);
@@ -163,8 +143,7 @@ void ExpectDialog(const DialogTemplate& d, const char* title, int16_t x, int16_t
     }
 }
 
-TEST(SettingsDialogResource, TemplateAsLaidOut)
-{
+TEST(SettingsDialogResource, TemplateAsLaidOut) {
     const auto d = DecodeDialog(Data(TypeDialog, SettingsDialog));
     ASSERT_TRUE(d);
     const std::vector<ControlRow> controls = {
@@ -190,8 +169,7 @@ TEST(SettingsDialogResource, TemplateAsLaidOut)
     ExpectDialog(*d, "Settings", 200, 94, 166, 182, controls);
 }
 
-TEST(AboutDialogResource, TemplateAsLaidOut)
-{
+TEST(AboutDialogResource, TemplateAsLaidOut) {
     const auto d = DecodeDialog(Data(TypeDialog, AboutDialog));
     ASSERT_TRUE(d);
     const std::vector<ControlRow> controls = {
@@ -205,8 +183,7 @@ TEST(AboutDialogResource, TemplateAsLaidOut)
     ExpectDialog(*d, "About Dozwell", 225, 96, 129, 133, controls);
 }
 
-TEST(AboutDialogResource, CreditAndCopyrightNameTheMaker)
-{
+TEST(AboutDialogResource, CreditAndCopyrightNameTheMaker) {
     const auto d = DecodeDialog(Data(TypeDialog, AboutDialog));
     ASSERT_TRUE(d && d->Items.size() == 6);
     const std::string credit = d->Items[2].Text.Text;
@@ -216,15 +193,13 @@ TEST(AboutDialogResource, CreditAndCopyrightNameTheMaker)
     EXPECT_NE(copyright.find("2026"), std::string::npos) << copyright;
 }
 
-const DialogItem* ItemById(const DialogTemplate& d, int id)
-{
+const DialogItem* ItemById(const DialogTemplate& d, int id) {
     for (const DialogItem& item : d.Items)
         if (item.Id == id) return &item;
     return nullptr;
 }
 
-TEST(SettingsDialogResource, RadioButtonIdMinusBaseIsItsCorner)
-{
+TEST(SettingsDialogResource, RadioButtonIdMinusBaseIsItsCorner) {
     const auto d = DecodeDialog(Data(TypeDialog, SettingsDialog));
     ASSERT_TRUE(d);
     EXPECT_EQ(NowRadioBase - 1, 550);
@@ -243,8 +218,7 @@ TEST(SettingsDialogResource, RadioButtonIdMinusBaseIsItsCorner)
     }
 }
 
-TEST(SettingsDialogResource, GroupStylesSplitTheControlsIntoTheirColumns)
-{
+TEST(SettingsDialogResource, GroupStylesSplitTheControlsIntoTheirColumns) {
     const auto d = DecodeDialog(Data(TypeDialog, SettingsDialog));
     ASSERT_TRUE(d);
     std::vector<std::vector<int>> groups;
@@ -253,25 +227,20 @@ TEST(SettingsDialogResource, GroupStylesSplitTheControlsIntoTheirColumns)
         groups.back().push_back(item.Id);
     }
     const std::vector<std::vector<int>> expected = {
-        {1, 2},
-        {501, 551, 552, 553, 554, 550},
-        {502, 561, 562, 563, 564, 560},
-        {514, 512},
-        {NoId, 511},
+        {1, 2}, {501, 551, 552, 553, 554, 550}, {502, 561, 562, 563, 564, 560}, {514, 512}, {NoId, 511},
     };
     EXPECT_EQ(groups, expected);
     EXPECT_EQ(ItemById(*d, CornerSizeSpin), nullptr) << "the up-down control is created at run time";
 }
 
-TEST(IconGroupResources, EntriesDescribeTheirImages)
-{
-    struct Row { uint16_t Group; std::vector<std::pair<int, uint16_t>> SizesAndImages; };
+TEST(IconGroupResources, EntriesDescribeTheirImages) {
+    struct Row {
+        uint16_t Group;
+        std::vector<std::pair<int, uint16_t>> SizesAndImages;
+    };
     const Row expected[] = {
-        {AppIcon, {{16, 1}, {32, 2}}},
-        {InactiveIcon, {{16, 3}}},
-        {NowIcon, {{16, 4}}},
-        {NeverIcon, {{16, 5}}},
-        {ActiveIcon, {{16, 6}}},
+        {AppIcon, {{16, 1}, {32, 2}}}, {InactiveIcon, {{16, 3}}}, {NowIcon, {{16, 4}}},
+        {NeverIcon, {{16, 5}}},        {ActiveIcon, {{16, 6}}},
     };
     for (const Row& row : expected) {
         SCOPED_TRACE("group " + std::to_string(row.Group));
@@ -297,8 +266,7 @@ TEST(IconGroupResources, EntriesDescribeTheirImages)
     }
 }
 
-TEST(VersionResource, FixedPartStringsAndTranslation)
-{
+TEST(VersionResource, FixedPartStringsAndTranslation) {
     const auto v = DecodeVersion(Data(TypeVersion, 1));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->FileVersionMS, 0x00010000u);
@@ -342,8 +310,7 @@ TEST(VersionResource, FixedPartStringsAndTranslation)
 
 // Every cut that removes real content must give an empty result, never a read
 // past the end (the sanitizer build catches those).
-TEST(ResourceDecoders, RejectTruncatedItems)
-{
+TEST(ResourceDecoders, RejectTruncatedItems) {
     const auto cutsFail = [](const std::vector<uint8_t>& full, auto decode) {
         ASSERT_TRUE(decode(std::span<const uint8_t>(full)));
         for (size_t n = 0; n + 4 <= full.size(); ++n)
@@ -357,10 +324,9 @@ TEST(ResourceDecoders, RejectTruncatedItems)
     cutsFail(Data(TypeVersion, 1), [](auto s) { return DecodeVersion(s).has_value(); });
 }
 
-TEST(ResourceDecoders, RejectExtendedTemplates)
-{
-    const std::vector<uint8_t> extendedDialog = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+TEST(ResourceDecoders, RejectExtendedTemplates) {
+    const std::vector<uint8_t> extendedDialog = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_FALSE(DecodeDialog(extendedDialog));
     const std::vector<uint8_t> extendedMenu = {1, 0, 4, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0};
     EXPECT_FALSE(DecodeMenu(extendedMenu));

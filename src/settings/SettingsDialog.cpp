@@ -36,21 +36,13 @@ static INT_PTR OnSettingsInit(HWND dialog) {
     return TRUE;
 }
 
-// The group just clicked keeps its choice; the other gives way.
-static void OnNowCornerPicked(HWND dialog, Corner corner) {
-    PendingNowCorner = corner;
-    if (PendingNowCorner != PendingNeverCorner) return;
-    PendingNeverCorner = NeighbourCorner(PendingNeverCorner);
-    CheckRadioButton(dialog, NeverRadioBase + TopLeft, NeverRadioBase + BottomRight,
-                     RadioButton(NeverRadioBase, PendingNeverCorner));
-}
-
-static void OnNeverCornerPicked(HWND dialog, Corner corner) {
-    PendingNeverCorner = corner;
-    if (PendingNeverCorner != PendingNowCorner) return;
-    PendingNowCorner = NeighbourCorner(PendingNowCorner);
-    CheckRadioButton(dialog, NowRadioBase + TopLeft, NowRadioBase + BottomRight,
-                     RadioButton(NowRadioBase, PendingNowCorner));
+// A corner was clicked in one group. The group just clicked keeps its choice;
+// when the other group holds the same corner, it gives way to the neighbour.
+static void OnCornerPicked(HWND dialog, Corner corner, Corner* picked, Corner* other, int otherBase) {
+    *picked = corner;
+    if (*picked != *other) return;
+    *other = NeighbourCorner(*other);
+    CheckRadioButton(dialog, otherBase + TopLeft, otherBase + BottomRight, RadioButton(otherBase, *other));
 }
 
 // Once ended, the dialog is no longer the one to bring forward, though it
@@ -78,12 +70,16 @@ static INT_PTR OnSettingsCommand(HWND dialog, WORD command) {
         case NowRadioBase + TopLeft:
         case NowRadioBase + TopRight:
         case NowRadioBase + BottomLeft:
-        case NowRadioBase + BottomRight: OnNowCornerPicked(dialog, command - NowRadioBase); return TRUE;
+        case NowRadioBase + BottomRight:
+            OnCornerPicked(dialog, command - NowRadioBase, &PendingNowCorner, &PendingNeverCorner, NeverRadioBase);
+            return TRUE;
         case NeverRadioBase + NoCorner: PendingNeverCorner = NoCorner; return TRUE;
         case NeverRadioBase + TopLeft:
         case NeverRadioBase + TopRight:
         case NeverRadioBase + BottomLeft:
-        case NeverRadioBase + BottomRight: OnNeverCornerPicked(dialog, command - NeverRadioBase); return TRUE;
+        case NeverRadioBase + BottomRight:
+            OnCornerPicked(dialog, command - NeverRadioBase, &PendingNeverCorner, &PendingNowCorner, NowRadioBase);
+            return TRUE;
         default: return FALSE;
     }
 }

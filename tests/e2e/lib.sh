@@ -471,3 +471,139 @@ e2e_pointer() {
     eval "$(xdotool getmouselocation --shell 2>/dev/null)"
     echo "$X $Y"
 }
+
+# ---- tray picture -------------------------------------------------------------------
+
+# Pixels (x,y in the icon's own 16 x 16 grid) with the colour each picture
+# has there. The shared monitor comes first: it also proves that the icon was
+# found where it was looked for. The glyph pixels tell the four apart: the
+# question mark's hook at row 5 and its dot in the casing at (7, 14), the
+# exclamation mark's bar at (7, 5) and its shadow.
+E2E_ICON_COMMON="1,1=808080 14,14=808080 2,2=c0c0c0 13,13=c0c0c0 12,14=00ff00 7,15=808080"
+E2E_ICON_PICTURES=(
+    "ActiveIcon|7,5=ffff00 9,6=808000 8,13=808000 4,5=000000 5,5=000000 7,14=808080"
+    "InactiveIcon|7,5=000000 9,6=000000 8,13=ffff00 4,5=ffff00 5,5=ffff00 7,14=ffff00"
+    "NowIcon|7,5=00ff00 9,6=008000 8,13=008000 4,5=000000 5,5=000000 7,14=808080"
+    "NeverIcon|7,5=ff0000 9,6=800000 8,13=800000 4,5=000000 5,5=000000 7,14=808080"
+)
+
+# e2e_tray_window: the X window id of the mapped tray window.
+e2e_tray_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^$E2E_TRAY\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && echo "$id"
+}
+
+# e2e_tray_shot FILE: a screenshot of the tray window alone.
+e2e_tray_shot() {
+    local id
+    id=$(e2e_tray_window) || return 1
+    import -window "$id" "$1" 2>/dev/null
+}
+
+# e2e_icon_in_shot FILE: which of the four tray pictures the first icon in a
+# screenshot of the tray window shows: its name, or "unknown ..." with what
+# was seen. The icon is found by its grey casing, whose top-left corner is
+# the topmost, leftmost grey pixel, and whose top edge, 14 pixels at 1:1,
+# gives the scale in case the shell enlarges the icon.
+e2e_icon_in_shot() {
+    local pictures
+    pictures=$(printf '%s\n' "${E2E_ICON_PICTURES[@]}")
+    convert "$1" -alpha off -depth 8 txt:- 2>/dev/null | awk -v common="$E2E_ICON_COMMON" \
+        -v pictures="$pictures" '
+        NR == 1 { next }
+        {
+            split($1, xy, /[,:]/)
+            colour = tolower(substr($3, 2, 6))
+            at[xy[1] "," xy[2]] = colour
+            if (colour == "808080" && left == "") { left = xy[1]; top = xy[2] }
+        }
+        function seen(spot,   p) {
+            split(spot, p, ",")
+            return at[(left + (p[1] - 1) * scale) "," (top + (p[2] - 1) * scale)]
+        }
+        function matches(list,   n, i, pair, want) {
+            n = split(list, pair, " ")
+            for (i = 1; i <= n; i++) {
+                split(pair[i], want, "=")
+                if (seen(want[1]) != want[2]) return 0
+            }
+            return 1
+        }
+        END {
+            if (left == "") { print "unknown: no grey casing"; exit }
+            for (run = 0; at[(left + run) "," top] == "808080"; run++) {}
+            scale = int(run / 14)
+            if (scale < 1) { print "unknown: casing " run " px wide at " left "," top; exit }
+            n = split(pictures, entry, "\n")
+            for (i = 1; i <= n; i++) {
+                split(entry[i], part, "|")
+                if (matches(common " " part[2])) { print part[1]; exit }
+            }
+            printf "unknown: casing at %s,%s scale %d, (7,5) %s (9,6) %s (4,5) %s (7,14) %s\n",
+                left, top, scale, seen("7,5"), seen("9,6"), seen("4,5"), seen("7,14")
+        }'
+}
+
+# e2e_tray_picture: which picture the tray icon shows now ("none" without a
+# tray window). The screenshot is kept as tray.png in the work directory.
+e2e_tray_picture() {
+    local file="$E2E_WORK/tray.png"
+    e2e_tray_shot "$file" || { echo none; return 0; }
+    e2e_icon_in_shot "$file"
+}
+
+e2e_tray_picture_is() {
+    [ "$(e2e_tray_picture)" = "$1" ]
+}
+
+# e2e_expect_picture SECONDS NAME DESCRIPTION: the tray comes to show NAME
+# within SECONDS; a failure tells what it shows instead.
+e2e_expect_picture() {
+    if e2e_poll "$1" e2e_tray_picture_is "$2"; then
+        e2e_pass "$3"
+    else
+        e2e_fail "$3: the tray shows $(e2e_tray_picture)"
+    fi
+}
+
+# ---- dialogs as a user works them ---------------------------------------------------
+
+# e2e_control_xy TITLE ID: the centre on the screen of control ID of the
+# window with that title (ID 0: the window itself).
+e2e_control_xy() {
+    local left top right bottom
+    read -r left top right bottom < <(e2e_driver rect "$1" "$2")
+    [ -n "${bottom:-}" ] || return 1
+    echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
+}
+
+# e2e_click_control TITLE ID: the X pointer onto the control, and a left click.
+e2e_click_control() {
+    local xy
+    xy=$(e2e_control_xy "$1" "$2") || return 1
+    # shellcheck disable=SC2086
+    e2e_mouse $xy && xdotool click 1
+}
+
+# e2e_dialog_keys TITLE KEY...: press keys (xdotool names) in that window.
+# Without a window manager the X keyboard focus follows the pointer, so the
+# pointer goes over the window first unless it is there already.
+e2e_dialog_keys() {
+    local title=$1 left top right bottom x y
+    shift
+    read -r left top right bottom < <(e2e_driver rect "$title" 0)
+    [ -n "${bottom:-}" ] || return 1
+    read -r x y < <(e2e_pointer)
+    if [ "$x" -le "$left" ] || [ "$x" -ge "$right" ] || [ "$y" -le "$top" ] || [ "$y" -ge "$bottom" ]; then
+        e2e_mouse $(((left + right) / 2)) $(((top + bottom) / 2)) || return 1
+    fi
+    xdotool key --delay 50 "$@"
+}
+
+# e2e_dialog_type TITLE ID TEXT: click into the edit box ID, select its
+# text and type TEXT over it.
+e2e_dialog_type() {
+    e2e_click_control "$1" "$2" || return 1
+    xdotool key --delay 50 End shift+Home && xdotool type --delay 50 "$3"
+}

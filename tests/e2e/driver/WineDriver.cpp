@@ -44,6 +44,8 @@ int Usage()
         "  checked TITLE ID          print 1 or 0: BM_GETCHECK of control ID\n"
         "  gettext TITLE ID          print the text of control ID (0: window)\n"
         "  settext TITLE ID TEXT     set the text of control ID\n"
+        "  rect TITLE ID             screen rectangle of control ID (0: window):\n"
+        "                            left top right bottom\n"
         "  controls TITLE            list the controls: id class checked text\n"
         "  regdump                   the values of the settings key\n"
         "  regset NAME TYPE HEX      write one value under the settings key\n"
@@ -356,6 +358,20 @@ int CmdSetText(const char* title, const char* id, const char* text)
     return Report(control, "control");
 }
 
+// For the X pointer: without a virtual desktop, Wine's screen coordinates are
+// the X root window's.
+int CmdRect(const char* title, const char* id)
+{
+    HWND control = Control(title, id);
+    if (!control)
+        return Report(control, "control");
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
+                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+    return Ok;
+}
+
 BOOL CALLBACK ListControl(HWND control, LPARAM)
 {
     DWORD_PTR state = 0;
@@ -538,6 +554,8 @@ int main(int argc, char** argv)
         result = CmdGetText(args[0], args[1]);
     else if (command == "settext" && count == 3)
         result = CmdSetText(args[0], args[1], args[2]);
+    else if (command == "rect" && count == 2)
+        result = CmdRect(args[0], args[1]);
     else if (command == "controls" && count == 1)
         result = CmdControls(args[0]);
     else if (command == "regdump" && count == 0)
