@@ -70,8 +70,9 @@ close_by() {
     esac
 }
 
-MIDDLE="$((E2E_SCREEN_W / 2)) $((E2E_SCREEN_H / 2))"
-e2e_mouse $MIDDLE
+MIDDLE_X=$((E2E_SCREEN_W / 2))
+MIDDLE_Y=$((E2E_SCREEN_H / 2))
+e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
 e2e_start_dozwell app
 e2e_poll 10 e2e_tray_visible || e2e_abort "no tray icon: Dozwell did not come up"
 
@@ -92,7 +93,7 @@ CASES=(
 for entry in "${CASES[@]}"; do
     IFS='|' read -r opener at_open actions before closer key <<<"$entry"
     label="$opener, ${actions:-no change}, $closer"
-    e2e_mouse $MIDDLE
+    e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
     open_by "$opener" || e2e_abort "$label: cannot reach the tray icon or its menu"
     e2e_wait_dialog "$TITLE" 5 || e2e_abort "$label: no Settings dialog"
     e2e_expect_eq "$(shown)" "$at_open" "$label: shown at opening"
