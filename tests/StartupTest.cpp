@@ -63,14 +63,10 @@ using namespace ProgramRun;
 class ProgramTest : public ProgramFixture {
 protected:
     static int Run() { return WinMain(Sim::Instance(), nullptr, nullptr, SW_SHOWDEFAULT); }
-    static void CloseAt(DWORD when) { CloseProgram(when); }
-    static void SeedSettings(std::int32_t now, std::int32_t never, std::int32_t size, std::int32_t launch) {
-        StoreSettings({now, never, size, launch});
-    }
 };
 
 TEST_F(ProgramTest, StartsHiddenWithItsIconThenTicksEverySecond) {
-    CloseAt(3500);
+    CloseProgram(3500);
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Sim::TimedOut());
     EXPECT_THAT(
@@ -91,7 +87,7 @@ TEST_F(ProgramTest, StartsHiddenWithItsIconThenTicksEverySecond) {
 }
 
 TEST_F(ProgramTest, CreationPreparesTheIconBeforeReadingTheSettings) {
-    CloseAt(500);
+    CloseProgram(500);
     Run();
     EXPECT_THAT(Sim::CallsNamed({"GetCommandLineA", "Shell_NotifyIconA", "RegOpenKeyExA", "SetTimer"}),
                 ElementsAre("GetCommandLineA()",
@@ -102,13 +98,13 @@ TEST_F(ProgramTest, CreationPreparesTheIconBeforeReadingTheSettings) {
 }
 
 TEST_F(ProgramTest, TenSecondsWithTheStoredCorners) {
-    SeedSettings(BottomLeft, TopRight, 5, 0);
+    StoreSettings({BottomLeft, TopRight, 5, 0});
     Sim::At(1500, [] { Sim::MoveCursor(2, 477); });  // Sleep Now, the stored one
     Sim::At(4500, [] { Sim::MoveCursor(320, 240); });
     Sim::At(5500, [] { Sim::MoveCursor(636, 4); });  // Sleep Never
     Sim::At(8500, [] { Sim::MoveCursor(320, 240); });
     Sim::At(7000, [] { EXPECT_FALSE(Sim::SaverFlag()); });
-    CloseAt(10000);
+    CloseProgram(10000);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Sim::SaverStarts(), 1);  // at 3 s, the second tick in the corner
     EXPECT_TRUE(Sim::SaverFlag());     // given back at 9 s
@@ -120,20 +116,20 @@ TEST_F(ProgramTest, LaunchStartOneStartsTheSaverDuringCreationOnly) {
     for (const auto& [launch, starts] : std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {2, 0}, {-1, 0}}) {
         SCOPED_TRACE("LaunchStart " + std::to_string(launch));
         SetUp();
-        SeedSettings(TopLeft, BottomRight, 3, launch);
+        StoreSettings({TopLeft, BottomRight, 3, launch});
         Sim::At(1, [starts] {
             EXPECT_EQ(Sim::SaverStarts(), starts);  // before the first tick
             EXPECT_EQ(DwellTicks, 0);
             EXPECT_EQ(SaverLaunched, 0);
         });
-        CloseAt(5000);
+        CloseProgram(5000);
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(Sim::SaverStarts(), starts);
     }
 }
 
 TEST_F(ProgramTest, FailedAddShowsTheBoxAndEndsWithoutReadingTheRegistry) {
-    SeedSettings(TopLeft, BottomRight, 3, 1);
+    StoreSettings({TopLeft, BottomRight, 3, 1});
     Sim::RefuseShell(true);
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
@@ -151,7 +147,7 @@ TEST_F(ProgramTest, FailedAddShowsTheBoxAndEndsWithoutReadingTheRegistry) {
 TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {
     Sim::SetCommandLine("Dozwell.exe -NoShow");
     Sim::RefuseShell(true);
-    CloseAt(500);
+    CloseProgram(500);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(IconHidden, 1);
     EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
@@ -174,7 +170,7 @@ TEST_F(ProgramTest, EveryTimerIdReachesTheWatcher) {
         EXPECT_EQ(Sim::CallsNamed({"GetCursorPos"}).size(), 3u);
         EXPECT_EQ(DwellTicks, 2);
     });
-    CloseAt(500);
+    CloseProgram(500);
     Run();
     EXPECT_EQ(Sim::SaverStarts(), 1);
 }
@@ -190,7 +186,7 @@ TEST_F(ProgramTest, UnhandledMessagesGoToTheDefaultHandlingUnchanged) {
         }
         Sim::SetDefWindowProcResult(0);
     });
-    CloseAt(500);
+    CloseProgram(500);
     Run();
 }
 
@@ -200,7 +196,7 @@ TEST_F(ProgramTest, CloseFromOutsideRemovesTheIconAndEndsWithZero) {
         SetUp();
         Sim::SetCommandLine(commandLine);
         Sim::At(1500, [] { Sim::MoveCursor(639, 479); });  // with -noshow the watcher adds the icon
-        CloseAt(2500);
+        CloseProgram(2500);
         EXPECT_EQ(Run(), 0);
         EXPECT_FALSE(Sim::IsWindow(MainWindow()));
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
@@ -232,7 +228,7 @@ TEST_F(ProgramTest, ShellRestartBringsThePermanentIconBackAsItStands) {
         EXPECT_EQ(Sim::TrayIcons()[0].tip, "Dozwell Inactive");
         EXPECT_EQ(Sim::TrayIcons()[0].callbackMessage, TrayCallbackMessage);
     });
-    CloseAt(3000);
+    CloseProgram(3000);
     EXPECT_EQ(Run(), 0);
 }
 
@@ -244,7 +240,7 @@ TEST_F(ProgramTest, ShellRestartLeavesAHiddenIconToTheNextVisit) {
     Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
     Sim::At(4500, [] { Sim::MoveCursor(0, 0); });
     Sim::At(5100, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); });
-    CloseAt(5200);
+    CloseProgram(5200);
     EXPECT_EQ(Run(), 0);
 }
 
