@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,41 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{std::string(5000, 'a') + " -noshow", true},
                     SwitchCase{"-noshow" + std::string(5000, ' '), false}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return "Line" + std::to_string(info.index); });
+
+// ---- WinMain's command line ------------------------------------------------------------
+
+struct TailCase {
+    std::string commandLine;
+    std::string tail;  // what WinMain gets: the end of the whole line
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) { *out << c.commandLine; }
+
+class CommandTailTest : public testing::TestWithParam<TailCase> {};
+
+TEST_P(CommandTailTest, SkipsTheProgramsNameAndTheBlanksBehindIt) {
+    const std::string& line = GetParam().commandLine;
+    std::vector<char> exact(line.begin(), line.end());
+    exact.push_back('\0');
+    const char* tail = CommandTail(exact.data());
+    // A pointer into the line itself, as the entry code passes it on.
+    EXPECT_EQ(tail - exact.data(), static_cast<std::ptrdiff_t>(line.size() - GetParam().tail.size()));
+    EXPECT_STREQ(tail, GetParam().tail.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CommandTailTest,
+    testing::Values(TailCase{"Dozwell.exe", ""}, TailCase{"Dozwell.exe -noshow", "-noshow"},
+                    TailCase{"Dozwell.exe \t  -noshow x", "-noshow x"},
+                    TailCase{"Dozwell.exe -noshow  ", "-noshow  "},
+                    TailCase{"\"C:\\Program Files\\Dozwell.exe\" -noshow", "-noshow"},
+                    TailCase{"\"C:\\Program Files\\Dozwell.exe\"", ""},
+                    // A quote opens or closes a stretch with blanks anywhere in the name.
+                    TailCase{"C:\\\"Program Files\"\\Dozwell.exe -noshow", "-noshow"},
+                    TailCase{"\"C:\\Program Files\\Dozwell.exe", ""},
+                    TailCase{"Dozwell.exe \"a b\"", "\"a b\""}, TailCase{"", ""}, TailCase{" -noshow", "-noshow"},
+                    TailCase{"\t\t", ""}),
+    [](const testing::TestParamInfo<TailCase>& info) { return "Line" + std::to_string(info.index); });
 
 // ---- Runs of the program --------------------------------------------------------------------
 

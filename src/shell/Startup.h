@@ -20,3 +20,6 @@ LRESULT OnCreate(HWND window);
 LRESULT OnDestroy(HWND window);
 LRESULT OnTaskbarCreated();
 bool HasNoShowSwitch(const char* commandLine);
+// What WinMain gets as its command line: the whole line less the program's
+// name and the blanks behind it.
+char* CommandTail(char* commandLine);
