@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
 # What the Windows build reads; a new top-level folder it needs belongs here.
-file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src ${SOURCE}/res ${SOURCE}/tests ${SOURCE}/packaging
+file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src ${SOURCE}/res ${SOURCE}/tests ${SOURCE}/tools ${SOURCE}/packaging
      DESTINATION ${WORK}/source)
 
 execute_process(
