@@ -7,7 +7,7 @@
 #   bash bench/callgrind.sh BUILD_DIR
 #
 # BUILD_DIR holds the bench target, configured for instance with
-#   cmake -S . -B build/bench -DDOZWELL_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g
+#   cmake --preset bench        (build/bench: Release, no sanitizers, -g)
 # (-g only names the source files in the counts). Each path runs twice, with
 # 1000 and 2000 ticks; the difference divided by 1000 is one tick, free of
 # the first tick's one-off reading of the resource file.

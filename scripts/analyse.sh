@@ -14,7 +14,11 @@ for tool in clang-tidy cppcheck; do
 done
 # The compile commands come with the configure; no build is needed.
 if [ ! -f "$build/compile_commands.json" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    if [ "$build" = build/native ]; then
+        cmake --preset native >/dev/null
+    else
+        cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    fi
 fi
 
 sources=(src/watch/*.cpp src/settings/*.cpp src/shell/*.cpp)

@@ -9,18 +9,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-20}
-build=build/fuzz
+build=build/fuzz  # the fuzz preset's
 fuzzers=(settings noshow watch)
 declare -A max_len=([settings]=4096 [noshow]=100000 [watch]=4096)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (Debian: clang, libclang-rt-14-dev)" >&2; exit 2; }
 
 echo "== fuzz: build ($build)"
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOZWELL_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 echo "== fuzz: saved corpus"
-ctest --test-dir "$build" -L fuzz --output-on-failure
+ctest --preset fuzz
 
 echo "== fuzz: ${seconds} s each"
 rm -rf "$build/work" "$build/findings"

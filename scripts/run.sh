@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh run
 
 echo "== building build/windows/Dozwell.exe"
-cmake --no-warn-unused-cli -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/windows -j "$(nproc)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
 exe=$PWD/build/windows/Dozwell.exe
 
 if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then

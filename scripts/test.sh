@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the unit tests on the simulated desktop (with
 # AddressSanitizer and UndefinedBehaviorSanitizer), static analysis, the
-# fuzzers (saved corpus, then a bounded run), then Dozwell.exe itself under
-# Wine on a virtual display.
+# fuzzers (saved corpus, then a bounded run), then the checks of Dozwell.exe
+# itself (imports, size, headers, a second identical build) and its runs
+# under Wine on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,9 +11,9 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 echo "== native build and unit tests"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/native -j "$jobs"
-ctest --test-dir build/native -j "$jobs" --output-on-failure
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
 
 echo "== static analysis"
 bash scripts/analyse.sh
@@ -20,9 +21,11 @@ bash scripts/analyse.sh
 echo "== fuzzing"
 bash scripts/fuzz.sh
 
-echo "== Dozwell.exe and its tests under Wine"
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/windows -j "$jobs"
-ctest --test-dir build/windows -L wine -j 4 --output-on-failure
+echo "== Dozwell.exe: its checks, then its tests under Wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+# First alone: one check builds the exe a second time.
+ctest --preset windows -L exe
+ctest --preset windows -L wine -j 4
 
 echo "== all tests passed"
