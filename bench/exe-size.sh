@@ -38,7 +38,7 @@ system_dlls=(-lkernel32 -luser32 -lgdi32 -ladvapi32 -lshell32 -lcomctl32)
 before_options=(-Os -flto -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
                 -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
 before_link=(-Os -flto -static -s -Wl,--gc-sections)
-no_runtime_link=(-nostdlib -s -Wl,--entry=_ProcessEntry -Wl,--gc-sections
+no_runtime_link=(-Wall -Wextra -Werror -nostdlib -s -Wl,--entry=_ProcessEntry -Wl,--gc-sections
                  -Wl,--disable-auto-import,--disable-runtime-pseudo-reloc)
 
 # build NAME CRT|OWN "COMPILE OPTIONS" "LINK OPTIONS": $work/NAME.exe. The

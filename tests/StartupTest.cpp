@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"-noshow" + std::string(5000, ' '), false}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return "Line" + std::to_string(info.index); });
 
-// ---- WinMain's command line ------------------------------------------------------------
+// ---- WinMain's command line -----------------------------------------------------------------
 
 struct TailCase {
     std::string commandLine;
@@ -81,15 +81,13 @@ TEST_P(CommandTailTest, SkipsTheProgramsNameAndTheBlanksBehindIt) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CommandTailTest,
     testing::Values(TailCase{"Dozwell.exe", ""}, TailCase{"Dozwell.exe -noshow", "-noshow"},
-                    TailCase{"Dozwell.exe \t  -noshow x", "-noshow x"},
-                    TailCase{"Dozwell.exe -noshow  ", "-noshow  "},
+                    TailCase{"Dozwell.exe \t  -noshow x", "-noshow x"}, TailCase{"Dozwell.exe -noshow  ", "-noshow  "},
                     TailCase{"\"C:\\Program Files\\Dozwell.exe\" -noshow", "-noshow"},
                     TailCase{"\"C:\\Program Files\\Dozwell.exe\"", ""},
                     // A quote opens or closes a stretch with blanks anywhere in the name.
                     TailCase{"C:\\\"Program Files\"\\Dozwell.exe -noshow", "-noshow"},
-                    TailCase{"\"C:\\Program Files\\Dozwell.exe", ""},
-                    TailCase{"Dozwell.exe \"a b\"", "\"a b\""}, TailCase{"", ""}, TailCase{" -noshow", "-noshow"},
-                    TailCase{"\t\t", ""}),
+                    TailCase{"\"C:\\Program Files\\Dozwell.exe", ""}, TailCase{"Dozwell.exe \"a b\"", "\"a b\""},
+                    TailCase{"", ""}, TailCase{" -noshow", "-noshow"}, TailCase{"\t\t", ""}),
     [](const testing::TestParamInfo<TailCase>& info) { return "Line" + std::to_string(info.index); });
 
 // ---- Runs of the program --------------------------------------------------------------------

@@ -86,11 +86,15 @@ elseif(CHECK STREQUAL "headers")
 
 elseif(CHECK STREQUAL "selfcontained")
     # memset and memcpy stand in for the C library: a call out of them could
-    # only be to themselves, or to a library that is not there.
-    objdump(text -d ${OBJECT})
-    if(text MATCHES "[ \t]call[ \t][^\n]*")
-        list(APPEND failed "${CMAKE_MATCH_0}")
-    endif()
+    # only be to themselves (the compiler turning their loops back into
+    # calls) or to a library that is not there. So: no calls, no jumps to a
+    # function's start, and nothing for the linker to fill in.
+    objdump(text -d -r ${OBJECT})
+    foreach(pattern "[ \t]call[ \t][^\n]*" "[ \t]jmp[ \t]+[^\n<]*<[^+>\n]*>" "R_386_[^\n]*")
+        if(text MATCHES "${pattern}")
+            list(APPEND failed "refers outside itself: ${CMAKE_MATCH_0}")
+        endif()
+    endforeach()
 
 else()
     message(FATAL_ERROR "unknown CHECK '${CHECK}'")
