@@ -1,6 +1,7 @@
 # Builds Dozwell.exe again from a fresh copy of the sources at another path
 # and compares it with the exe of the build tree, byte for byte.
-#   cmake -DSOURCE=DIR -DEXE=Dozwell.exe -DWORK=DIR -DGENERATOR=NAME -DBUILD_TYPE=Release -P Reproducible.cmake
+#   cmake -DSOURCE=DIR -DEXE=Dozwell.exe -DWORK=DIR -DGENERATOR=NAME -DBUILD_TYPE=Release
+#         -DSHRINK_HEADERS=ON|OFF -P Reproducible.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
@@ -11,6 +12,7 @@ file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src ${SOURCE}/res $
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${WORK}/source -B ${WORK}/build -G ${GENERATOR}
             -DCMAKE_TOOLCHAIN_FILE=${WORK}/source/cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+            -DDOZWELL_SHRINK_HEADERS=${SHRINK_HEADERS}
     RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "configuring the copy in ${WORK} failed")
