@@ -178,7 +178,7 @@ TEST_F(ProgramTest, EveryTimerIdReachesTheWatcher) {
 TEST_F(ProgramTest, UnhandledMessagesGoToTheDefaultHandlingUnchanged) {
     Sim::At(300, [] {
         Sim::SetDefWindowProcResult(77);
-        for (UINT message : {MenuDismissMessage, UINT{WM_USER + 2}, UINT{0x0020}}) {
+        for (UINT message : {MenuDismissMessage, UINT{WM_USER + 3}, UINT{0x0020}}) {
             Sim::TakeCalls();
             EXPECT_EQ(MainWndProc(MainWindow(), message, 0xABCD1234, -5), 77);
             EXPECT_THAT(Sim::TakeCalls(),
@@ -202,7 +202,8 @@ TEST_F(ProgramTest, CloseFromOutsideRemovesTheIconAndEndsWithZero) {
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
         EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}),
                     Contains(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
-        EXPECT_FALSE(Sim::SaverFlag());  // nothing at exit gives the flag back
+        EXPECT_TRUE(Sim::SaverFlag());  // held off in the corner, given back at exit
+        EXPECT_FALSE(Sim::DisplayKeptOn());
     }
 }
 
@@ -232,16 +233,23 @@ TEST_F(ProgramTest, ShellRestartBringsThePermanentIconBackAsItStands) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(ProgramTest, ShellRestartLeavesAHiddenIconToTheNextVisit) {
+TEST_F(ProgramTest, ShellRestartBringsAHiddenIconBackOnlyDuringAVisit) {
     Sim::SetCommandLine("Dozwell.exe -noshow");
     Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
     Sim::At(2500, [] { Sim::RestartShell(); });
-    Sim::At(2600, [] { EXPECT_THAT(Sim::TrayIcons(), IsEmpty()); });
+    Sim::At(2600, [] {
+        ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+        EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+    });
     Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
-    Sim::At(4500, [] { Sim::MoveCursor(0, 0); });
+    // Between visits there is no icon to bring back; the next visit adds it.
+    Sim::At(4500, [] { Sim::RestartShell(); });
+    Sim::At(4600, [] { EXPECT_THAT(Sim::TrayIcons(), IsEmpty()); });
+    Sim::At(4700, [] { Sim::MoveCursor(0, 0); });
     Sim::At(5100, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); });
     CloseProgram(5200);
     EXPECT_EQ(Run(), 0);
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
 }
 
 }  // namespace
