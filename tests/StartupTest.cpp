@@ -233,6 +233,43 @@ TEST_F(ProgramTest, ShellRestartBringsThePermanentIconBackAsItStands) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Elevated, the program hears the unelevated shell's restart only through
+// the message filter; where the filter function is missing it still runs.
+TEST_F(ProgramTest, ShellRestartReachesAnElevatedProgramThroughTheMessageFilter) {
+    struct Row {
+        bool elevated;
+        bool filterMissing;
+        bool iconBack;
+    };
+    for (const Row row : {Row{true, false, true}, Row{true, true, false}, Row{false, true, true}}) {
+        SCOPED_TRACE(std::string(row.elevated ? "elevated" : "not elevated") +
+                     (row.filterMissing ? ", no filter function" : ""));
+        SetUp();
+        Sim::RunElevated(row.elevated);
+        Sim::LackMessageFilter(row.filterMissing);
+        Sim::At(1500, [] { Sim::RestartShell(); });
+        const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+        bool iconBack = false;
+        bool letThrough = false;
+        Sim::At(1600, [&] {
+            iconBack = Sim::TrayIcons().size() == 1;
+            letThrough = Sim::LetsThrough(MainWindow(), taskbarCreated);
+        });
+        CloseProgram(2500);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(iconBack, row.iconBack);
+        EXPECT_EQ(letThrough, !row.filterMissing);
+        std::vector<std::string> filter = {"GetModuleHandleA(\"user32.dll\")",
+                                           "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")"};
+        if (!row.filterMissing)
+            filter.push_back("ChangeWindowMessageFilterEx(Dozwell, " + std::to_string(taskbarCreated) +
+                             ", MSGFLT_ALLOW, NULL)");
+        filter.push_back("ShowWindow(Dozwell, SW_HIDE)");
+        EXPECT_EQ(Sim::CallsNamed({"GetModuleHandleA", "GetProcAddress", "ChangeWindowMessageFilterEx", "ShowWindow"}),
+                  filter);
+    }
+}
+
 TEST_F(ProgramTest, ShellRestartBringsAHiddenIconBackOnlyDuringAVisit) {
     Sim::SetCommandLine("Dozwell.exe -noshow");
     Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
