@@ -21,6 +21,8 @@ const std::string SaverOff = "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, 
 const std::string SaverOn = "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, NULL, 0)";
 const std::string KeepDisplayOn = "SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED)";
 const std::string EndDisplayRequest = "SetThreadExecutionState(ES_CONTINUOUS)";
+// At exit the flag is read back once given back, so that the change is out before the process ends.
+const std::string SaverReadBack = "SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, pointer, 0)";
 const std::vector<std::string> SaverCalls = {"SystemParametersInfoA", "SetThreadExecutionState"};
 
 std::string Record(const char* message, int icon) {
@@ -42,6 +44,7 @@ struct VisitEnd {
     const char* name;
     std::function<void()> schedule;  // the cursor enters the corner at 1.5 s; the tick at 2 s takes the flag
     int exitCode;
+    bool byTheExit;  // the end of the program gives the flag back, not a tick
 };
 
 void PrintTo(const VisitEnd& end, std::ostream* out) { *out << end.name; }
@@ -52,10 +55,10 @@ const VisitEnd VisitEnds[] = {
          Sim::At(2500, [] { Sim::MoveCursor(320, 240); });
          CloseProgram(4500);
      },
-     0},
-    {"Exit", [] { MenuCommand(2500, CmdExit); }, 0},
-    {"CloseFromOutside", [] { CloseProgram(2500); }, 0},
-    {"QuitFromOutside", [] { QuitFromOutside(2500, 3); }, 3},
+     0, false},
+    {"Exit", [] { MenuCommand(2500, CmdExit); }, 0, true},
+    {"CloseFromOutside", [] { CloseProgram(2500); }, 0, true},
+    {"QuitFromOutside", [] { QuitFromOutside(2500, 3); }, 3, true},
     {"LeavingAfterWatchingWasOffAndOnAgain",
      [] {
          MenuCommand(2500, CmdActive);
@@ -63,14 +66,13 @@ const VisitEnd VisitEnds[] = {
          Sim::At(4500, [] { Sim::MoveCursor(320, 240); });
          CloseProgram(6500);
      },
-     0},
+     0, false},
     {"ExitWhileWatchingIsOff",
      [] {
-         MenuCommand(2500, CmdActive);
-         Sim::At(3000, [] { Sim::MoveCursor(320, 240); });  // no tick looks while watching is off
+         MenuCommand(2500, CmdActive);  // the hold is frozen, not given back
          MenuCommand(4500, CmdExit);
      },
-     0},
+     0, true},
 };
 
 class VisitEndTest : public ProgramEndTest, public testing::WithParamInterface<VisitEnd> {};
@@ -89,7 +91,9 @@ TEST_P(VisitEndTest, GivesTheFlagAndTheDisplayBackOnce) {
         EXPECT_FALSE(Sim::TimedOut());
         EXPECT_TRUE(Sim::SaverFlag());
         EXPECT_FALSE(Sim::DisplayKeptOn());
-        EXPECT_THAT(Sim::CallsNamed(SaverCalls), ElementsAre(SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest));
+        std::vector<std::string> expected = {SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest};
+        if (GetParam().byTheExit) expected.push_back(SaverReadBack);
+        EXPECT_EQ(Sim::CallsNamed(SaverCalls), expected);
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
     }
 }
@@ -128,7 +132,8 @@ TEST_F(ProgramEndTest, ARefusedFlagAtExitIsAskedForOnceAndTheProgramStillEnds) {
     MenuCommand(2600, CmdExit);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_FALSE(Sim::TimedOut());
-    EXPECT_THAT(Sim::CallsNamed(SaverCalls), ElementsAre(SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest));
+    EXPECT_THAT(Sim::CallsNamed(SaverCalls),
+                ElementsAre(SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest, SaverReadBack));
     EXPECT_FALSE(Sim::DisplayKeptOn());
     EXPECT_EQ(SaverSuppressed, 1);  // Windows kept the flag off; it was not taken for done
 }

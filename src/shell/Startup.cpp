@@ -62,7 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     KillTimer(window, WatchTimer);
     // However the loop ended, nothing is left running to undo what a visit
     // did: the user's screen saver, the display and the tray get it back now.
-    GiveScreenSaverBack();
+    EndWatching();
     if (TrayIconShown == 1) DeleteTrayIcon();
     return static_cast<int>(msg.wParam);
 }

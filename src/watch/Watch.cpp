@@ -80,6 +80,16 @@ void GiveScreenSaverBack() {
     }
 }
 
+// The program is ending, perhaps in the middle of a Sleep Never visit.
+void EndWatching() {
+    const bool held = SaverSuppressed == 1;
+    GiveScreenSaverBack();
+    // Reading the flag back waits until the display server has the change;
+    // under Wine it would otherwise die unsent with the process.
+    BOOL active;
+    if (held) SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+}
+
 // The cursor is in neither corner: the visit is over. Give the screen saver
 // back if we took it, and show (or, hidden, remove) the resting icon.
 static LRESULT OnNoCornerTick() {

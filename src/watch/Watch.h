@@ -24,3 +24,4 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
                     std::int32_t size);
 LRESULT WatchCorners(HWND window);
 void GiveScreenSaverBack();
+void EndWatching();

@@ -23,6 +23,14 @@ std::string CommandLine = "Dozwell.exe";
 int ArrowCursor;
 int WhiteBrush;
 
+std::string ActionLabel(UINT action) {
+    switch (action) {
+        case SPI_GETSCREENSAVEACTIVE: return "SPI_GETSCREENSAVEACTIVE";
+        case SPI_SETSCREENSAVEACTIVE: return "SPI_SETSCREENSAVEACTIVE";
+        default: return std::to_string(action);
+    }
+}
+
 std::string ExecutionStateLabel(EXECUTION_STATE flags) {
     std::string label;
     const auto add = [&label](const std::string& part) { label += (label.empty() ? "" : " | ") + part; };
@@ -85,10 +93,13 @@ BOOL WINAPI GetCursorPos(POINT* point) {
 }
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
-    SIM_LOG("SystemParametersInfoA(" +
-            (action == SPI_SETSCREENSAVEACTIVE ? std::string("SPI_SETSCREENSAVEACTIVE") : std::to_string(action)) +
-            ", " + std::to_string(uiParam) + ", " + (pvParam ? "pointer" : "NULL") + ", " + std::to_string(winIni) +
-            ")");
+    SIM_LOG("SystemParametersInfoA(" + Sim::ActionLabel(action) + ", " + std::to_string(uiParam) + ", " +
+            (pvParam ? "pointer" : "NULL") + ", " + std::to_string(winIni) + ")");
+    if (action == SPI_GETSCREENSAVEACTIVE) {
+        if (pvParam == nullptr) return FALSE;
+        *static_cast<BOOL*>(pvParam) = Sim::SaverActive ? TRUE : FALSE;
+        return TRUE;
+    }
     if (action != SPI_SETSCREENSAVEACTIVE || Sim::SaverSwitchRefused) return FALSE;
     Sim::SaverActive = uiParam != 0;
     return TRUE;
