@@ -21,7 +21,8 @@ struct TickPath {
     const char* name;
     POINT cursor;
     std::int32_t active, iconHidden;
-    // The watcher's state before each tick: DwellTicks, SaverLaunched, SaverSuppressed.
+    // The watcher's state before each tick: DwellTicks, SaverLaunched, and
+    // SaverSuppressed with DisplayRequested, which a Sleep Never visit sets together.
     std::int32_t dwell, launched, suppressed;
 };
 
@@ -59,7 +60,7 @@ inline void Prepare(const TickPath& path) {
 inline LRESULT Tick(const TickPath& path) {
     DwellTicks = path.dwell;
     SaverLaunched = path.launched;
-    SaverSuppressed = path.suppressed;
+    SaverSuppressed = DisplayRequested = path.suppressed;
     return WatchCorners(Window);
 }
 

@@ -1,7 +1,8 @@
 // The watcher over any settings, screen sizes, cursor positions and
 // sequences of Active and IconHidden, checked after every tick against what
 // holds for any tick: its state in range, and no more platform calls than
-// three queries, one image load, one tray call and one flag change or start.
+// three queries, one image load, one tray call, one flag change or start,
+// one display request and, after a start, the one message that follows it.
 #include "platform/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -26,6 +27,9 @@ namespace {
 const HWND Window = reinterpret_cast<HWND>(0x1234);
 
 int TickNumber = 0;
+// Windows refused a flag switch at some point: the flag no longer follows
+// SaverSuppressed then (a refused switch-off still counts as done).
+bool SwitchRefused = false;
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "watch fuzzer: tick %d: %s\n", TickNumber, what);
@@ -110,12 +114,14 @@ void CheckedTick() {
     Check(SaverLaunched == (DwellTicks == 2 ? 1 : 0), "SaverLaunched is not 1 exactly when DwellTicks is 2");
     Check(SaverSuppressed == 0 || SaverSuppressed == 1, "SaverSuppressed outside 0 and 1");
     // Nobody but the watcher touches the flag here, and it starts on.
-    Check(Sim::SaverFlag() == (SaverSuppressed == 0), "the screen-saver flag disagrees with SaverSuppressed");
+    Check(SwitchRefused || Sim::SaverFlag() == (SaverSuppressed == 0),
+          "the screen-saver flag disagrees with SaverSuppressed");
+    Check(Sim::DisplayKeptOn() == (DisplayRequested == 1), "the display request disagrees with DisplayRequested");
 
     Check(calls.size() >= 3 && calls[0] == "GetSystemMetrics(SM_CXSCREEN)" &&
               calls[1] == "GetSystemMetrics(SM_CYSCREEN)" && calls[2] == "GetCursorPos()",
           "an active tick did not begin with the width, the height and the cursor");
-    int loads = 0, trayCalls = 0, flagChanges = 0, starts = 0;
+    int loads = 0, trayCalls = 0, flagChanges = 0, starts = 0, displayRequests = 0, posts = 0;
     for (std::size_t i = 3; i < calls.size(); ++i) {
         const std::string& call = calls[i];
         if (StartsWith(call, "LoadIconA("))
@@ -126,12 +132,18 @@ void CheckedTick() {
             ++flagChanges;
         else if (StartsWith(call, "DefWindowProcA(") && call.find("WM_SYSCOMMAND, SC_SCREENSAVE") != std::string::npos)
             ++starts;
+        else if (StartsWith(call, "SetThreadExecutionState("))
+            ++displayRequests;
+        else if (call == "PostMessageA(0x1234, 1026, 0, 0)")
+            ++posts;
         else
             Fail("a call that a tick never makes");
     }
     Check(loads <= 1, "more than one image load in a tick");
     Check(trayCalls <= 1, "more than one tray call in a tick");
     Check(flagChanges + starts <= 1, "more than one flag change or screen-saver start in a tick");
+    Check(displayRequests <= 1, "more than one display request in a tick");
+    Check(posts == starts, "a start without its message, or a message without a start");
     Check(Sim::SaverStarts() - startsBefore == starts, "a screen-saver start that the log does not show");
     Check(starts == 1 || result == 0, "a tick without a start returned nonzero");
 }
@@ -142,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider input(bytes, size);
     ResetProgramState();
     TickNumber = 0;
+    SwitchRefused = false;
     Sim::SetDefWindowProcResult(input.ConsumeIntegral<LRESULT>());
 
     // The program as start-up leaves it.
@@ -166,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if ((changes & 0x0E) == 0x08) NewSettings(input);
         if ((changes & 0x30) == 0x10) Sim::FailCursorQuery(input.ConsumeBool());
         if ((changes & 0x30) == 0x20) Sim::RefuseShell(input.ConsumeBool());
+        if ((changes & 0xC0) == 0x40) {
+            const bool refuse = input.ConsumeBool();
+            Sim::RefuseSaverSwitch(refuse);
+            SwitchRefused = SwitchRefused || refuse;
+        }
         CheckedTick();
     }
     return 0;

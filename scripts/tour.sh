@@ -82,18 +82,22 @@ e2e_poll 10 e2e_tray_visible || e2e_abort "no tray icon: Dozwell did not come up
 e2e_expect_picture 3 ActiveIcon "at rest the tray shows ActiveIcon (yellow exclamation mark)"
 tray_shot 01-tray-active
 
-step "pointer into the Sleep Now corner (top left)"
+step "pointer into the Sleep Now corner (top left), with no screen saver chosen"
+e2e_no_screen_saver || e2e_log "SCRNSAVE.EXE stays: no notice to show"
 e2e_mouse 1 1
-e2e_expect_picture 3 NowIcon "in the Sleep Now corner: NowIcon (lime); the screen saver starts on the next tick"
+e2e_expect_picture 3 NowIcon "in the Sleep Now corner: NowIcon (lime); on the next tick Dozwell asks Windows to start the screen saver (Wine starts none)"
 tray_shot 02-tray-sleep-now-corner
+e2e_check "no screen saver chosen: Dozwell says so" e2e_wait_dialog Dozwell 4
+shot 03-no-screen-saver-notice
+e2e_click_control Dozwell 7 || e2e_fail "cannot answer No"
 e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
-e2e_expect_picture 3 ActiveIcon "out of the corner: ActiveIcon again"
+e2e_expect_picture 5 ActiveIcon "out of the corner: ActiveIcon again"
 
 step "pointer into the Sleep Never corner (bottom right)"
 e2e_mouse $((W - 1)) $((H - 1))
 e2e_expect_picture 3 NeverIcon "in the Sleep Never corner: NeverIcon (red)"
 e2e_check "the screen saver is held off (X screen-saver timeout 0)" e2e_poll 3 e2e_saver_timeout_is 0
-tray_shot 03-tray-sleep-never-corner
+tray_shot 04-tray-sleep-never-corner
 e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
 e2e_expect_picture 3 ActiveIcon "out of the corner: ActiveIcon again"
 e2e_check "the screen saver is back on (X screen-saver timeout 600 s)" e2e_poll 3 e2e_saver_timeout_is 600
@@ -103,15 +107,15 @@ e2e_check "the screen saver is back on (X screen-saver timeout 600 s)" e2e_poll 
 step "right click on the tray icon"
 e2e_open_menu || e2e_abort "no tray menu"
 read -r x y < <(e2e_pointer)
-shot 04-menu
-zoom 04-menu "$((x > 20 ? x - 20 : 0))" "$((y > 20 ? y - 20 : 0))" 240 140
+shot 05-menu
+zoom 05-menu "$((x > 20 ? x - 20 : 0))" "$((y > 20 ? y - 20 : 0))" 240 140
 
 step "Settings... from the menu"
 e2e_menu_choose down down return
 # Off the tray icon, so that its tip does not stand in the pictures.
 e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
 e2e_wait_dialog Settings 5 || e2e_abort "no Settings dialog"
-shot 05-settings-dialog
+shot 06-settings-dialog
 e2e_click_control Settings 2 || e2e_fail "cannot click Cancel"
 e2e_check "Settings closed with Cancel" e2e_poll 5 e2e_not e2e_driver_quiet dialog Settings
 
@@ -119,7 +123,7 @@ step "About... from the menu"
 { e2e_open_menu && e2e_menu_choose a; } || e2e_abort "no tray menu"
 e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
 e2e_wait_dialog "About Dozwell" 5 || e2e_abort "no About box"
-shot 06-about-box
+shot 07-about-box
 e2e_dialog_keys "About Dozwell" Return || e2e_fail "cannot press Enter in the About box"
 e2e_check "About box closed with Enter" e2e_poll 5 e2e_not e2e_driver_quiet dialog "About Dozwell"
 

@@ -65,7 +65,8 @@ struct TickPath {
     const char* name;
     POINT cursor;
     std::int32_t active, iconHidden;
-    std::int32_t dwell, launched, suppressed;  // the watcher's state before every tick
+    // The watcher's state before every tick; a Sleep Never visit holds the flag and the display.
+    std::int32_t dwell, launched, suppressed;
 };
 
 void PrintTo(const TickPath& path, std::ostream* out) { *out << path.name; }
@@ -114,7 +115,7 @@ TEST_P(TickAllocationTest, ManyTicksAllocateNothing) {
         for (int tick = 0; tick < 1000; ++tick) {
             DwellTicks = path.dwell;
             SaverLaunched = path.launched;
-            SaverSuppressed = path.suppressed;
+            SaverSuppressed = DisplayRequested = path.suppressed;
             WatchCorners(Window);
         }
     });

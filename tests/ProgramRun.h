@@ -55,6 +55,23 @@ inline void CloseProgram(DWORD when) {
     Sim::At(when, [] { PostMessageA(MainWindow(), WM_CLOSE, 0, 0); });
 }
 
+// Posted to the thread from outside; ends the loop with that code.
+inline void QuitFromOutside(DWORD when, WPARAM code) {
+    Sim::At(when, [=] { PostMessageA(nullptr, WM_QUIT, code, 0); });
+}
+
+// Windows' own record of the user's screen saver, as the Screen Saver Settings write it.
+inline const std::string DesktopKey = "Control Panel\\Desktop";
+inline const std::string DesktopPolicyKey = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
+inline std::vector<BYTE> Text(const std::string& text) {
+    std::vector<BYTE> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+inline void ChooseScreenSaver() {
+    Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, Text("C:\\Windows\\system32\\scrnsave.scr"));
+}
+
 // The part of the log written from `from` until `to`; the log itself stays whole.
 inline void RecordCalls(DWORD from, DWORD to, std::vector<std::string>& calls) {
     auto start = std::make_shared<std::size_t>(0);
@@ -62,6 +79,16 @@ inline void RecordCalls(DWORD from, DWORD to, std::vector<std::string>& calls) {
     Sim::At(to, [start, &calls] {
         calls.assign(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(*start), Sim::Calls().end());
     });
+}
+
+// The log from `from` until the program ended, for a run whose end a test does not time.
+inline std::function<std::vector<std::string>()> CallsFrom(DWORD from) {
+    auto start = std::make_shared<std::size_t>(SIZE_MAX);
+    Sim::At(from, [start] { *start = Sim::Calls().size(); });
+    return [start] {
+        if (*start > Sim::Calls().size()) return std::vector<std::string>{};
+        return std::vector<std::string>(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(*start), Sim::Calls().end());
+    };
 }
 
 // Only the named functions.

@@ -5,6 +5,7 @@
 
 #include "platform/SimDesktop.h"
 #include "settings/Settings.h"
+#include "shell/SaverNotice.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
@@ -17,7 +18,9 @@ inline void ResetProgramState() {
     IconHidden = 0;
     AppInstance = nullptr;
     TrayPopup = nullptr;
-    DwellTicks = SaverLaunched = SaverSuppressed = 0;
+    DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = 0;
     ScreenWidth = ScreenHeight = 0;
     TrayIcon = {};
+    TrayIconShown = 0;
+    SaverNoticeGiven = 0;
 }

@@ -354,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsLeavingTest, testing::ValuesIn(LeavingCas
 TEST_F(SettingsDialogTest, TheWatcherUsesTheSettingsInForceUntilOk) {
     int startsWhileOpen = -1;
     bool flagWhileOpen = false;
+    bool flagAfterOk = true;
     DoubleClick(1500);
     ClickOnTop(1600, 561);  // Sleep Never to the top left, Sleep Now gives way
     Sim::At(1700, [] { Sim::MoveCursor(0, 0); });
@@ -362,13 +363,14 @@ TEST_F(SettingsDialogTest, TheWatcherUsesTheSettingsInForceUntilOk) {
         flagWhileOpen = Sim::SaverFlag();
     });
     ClickOnTop(3600, IDOK);
+    Sim::At(4100, [&] { flagAfterOk = Sim::SaverFlag(); });
     CloseProgram(4500);
 
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(startsWhileOpen, 1);  // the top left was still Sleep Now
     EXPECT_TRUE(flagWhileOpen);
     EXPECT_EQ(Sim::SaverStarts(), 1);
-    EXPECT_FALSE(Sim::SaverFlag());  // the tick at 4000 found Sleep Never there
+    EXPECT_FALSE(flagAfterOk);  // the tick at 4000 found Sleep Never there
 }
 
 // Without the common controls there is no spin: the box opens empty, and OK

@@ -212,7 +212,7 @@ TEST_F(ProgramTest, EveryTimerIdReachesTheWatcher) {
 TEST_F(ProgramTest, UnhandledMessagesGoToTheDefaultHandlingUnchanged) {
     Sim::At(300, [] {
         Sim::SetDefWindowProcResult(77);
-        for (UINT message : {MenuDismissMessage, UINT{WM_USER + 2}, UINT{0x0020}}) {
+        for (UINT message : {MenuDismissMessage, UINT{WM_USER + 3}, UINT{0x0020}}) {
             Sim::TakeCalls();
             EXPECT_EQ(MainWndProc(MainWindow(), message, 0xABCD1234, -5), 77);
             EXPECT_THAT(Sim::TakeCalls(),
@@ -236,7 +236,8 @@ TEST_F(ProgramTest, CloseFromOutsideRemovesTheIconAndEndsWithZero) {
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
         EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}),
                     Contains(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
-        EXPECT_FALSE(Sim::SaverFlag());  // nothing at exit gives the flag back
+        EXPECT_TRUE(Sim::SaverFlag());  // held off in the corner, given back at exit
+        EXPECT_FALSE(Sim::DisplayKeptOn());
     }
 }
 
@@ -266,16 +267,60 @@ TEST_F(ProgramTest, ShellRestartBringsThePermanentIconBackAsItStands) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(ProgramTest, ShellRestartLeavesAHiddenIconToTheNextVisit) {
+// Elevated, the program hears the unelevated shell's restart only through
+// the message filter; where the filter function is missing it still runs.
+TEST_F(ProgramTest, ShellRestartReachesAnElevatedProgramThroughTheMessageFilter) {
+    struct Row {
+        bool elevated;
+        bool filterMissing;
+        bool iconBack;
+    };
+    for (const Row row : {Row{true, false, true}, Row{true, true, false}, Row{false, true, true}}) {
+        SCOPED_TRACE(std::string(row.elevated ? "elevated" : "not elevated") +
+                     (row.filterMissing ? ", no filter function" : ""));
+        SetUp();
+        Sim::RunElevated(row.elevated);
+        Sim::LackMessageFilter(row.filterMissing);
+        Sim::At(1500, [] { Sim::RestartShell(); });
+        const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+        bool iconBack = false;
+        bool letThrough = false;
+        Sim::At(1600, [&] {
+            iconBack = Sim::TrayIcons().size() == 1;
+            letThrough = Sim::LetsThrough(MainWindow(), taskbarCreated);
+        });
+        CloseProgram(2500);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(iconBack, row.iconBack);
+        EXPECT_EQ(letThrough, !row.filterMissing);
+        std::vector<std::string> filter = {"GetModuleHandleA(\"user32.dll\")",
+                                           "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")"};
+        if (!row.filterMissing)
+            filter.push_back("ChangeWindowMessageFilterEx(Dozwell, " + std::to_string(taskbarCreated) +
+                             ", MSGFLT_ALLOW, NULL)");
+        filter.push_back("ShowWindow(Dozwell, SW_HIDE)");
+        EXPECT_EQ(Sim::CallsNamed({"GetModuleHandleA", "GetProcAddress", "ChangeWindowMessageFilterEx", "ShowWindow"}),
+                  filter);
+    }
+}
+
+TEST_F(ProgramTest, ShellRestartBringsAHiddenIconBackOnlyDuringAVisit) {
     Sim::SetCommandLine("Dozwell.exe -noshow");
     Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
     Sim::At(2500, [] { Sim::RestartShell(); });
-    Sim::At(2600, [] { EXPECT_THAT(Sim::TrayIcons(), IsEmpty()); });
+    Sim::At(2600, [] {
+        ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+        EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+    });
     Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
-    Sim::At(4500, [] { Sim::MoveCursor(0, 0); });
+    // Between visits there is no icon to bring back; the next visit adds it.
+    Sim::At(4500, [] { Sim::RestartShell(); });
+    Sim::At(4600, [] { EXPECT_THAT(Sim::TrayIcons(), IsEmpty()); });
+    Sim::At(4700, [] { Sim::MoveCursor(0, 0); });
     Sim::At(5100, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); });
     CloseProgram(5200);
     EXPECT_EQ(Run(), 0);
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
 }
 
 }  // namespace

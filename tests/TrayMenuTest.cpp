@@ -192,7 +192,7 @@ TEST_F(TrayMenuTest, WithTheNoShowSwitchActiveDoesNothing) {
 
 // ---- Exit ------------------------------------------------------------------------------------
 
-TEST_F(TrayMenuTest, ExitEndsTheLoopDeletingOnlyAPermanentIcon) {
+TEST_F(TrayMenuTest, ExitEndsTheLoopTakingTheIconAlong) {
     struct Row {
         const char* commandLine;
         POINT cursor;
@@ -202,8 +202,11 @@ TEST_F(TrayMenuTest, ExitEndsTheLoopDeletingOnlyAPermanentIcon) {
     const Row rows[] = {
         {"Dozwell.exe", {320, 240}, {Record("NIM_DELETE", ActiveIcon, "Dozwell Active"), "PostQuitMessage(0)"}, 0},
         {"Dozwell.exe -noshow", {320, 240}, {"PostQuitMessage(0)"}, 0},
-        // The watcher shows the hidden icon for the visit; Exit leaves it to the shell.
-        {"Dozwell.exe -noshow", {639, 479}, {"PostQuitMessage(0)"}, 1},
+        // The watcher shows the hidden icon for the visit; it goes when the program does.
+        {"Dozwell.exe -noshow",
+         {639, 479},
+         {"PostQuitMessage(0)", Record("NIM_DELETE", NeverIcon, "Dozwell Active")},
+         0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.commandLine) + " cursor " + std::to_string(row.cursor.x));

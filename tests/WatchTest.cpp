@@ -91,6 +91,10 @@ std::string Load(int icon) { return "LoadIconA(instance, " + std::to_string(icon
 const std::string SaverOff = "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, NULL, 0)";
 const std::string SaverOn = "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, NULL, 0)";
 const std::string StartSaver = "DefWindowProcA(0x1234, WM_SYSCOMMAND, SC_SCREENSAVE, 0)";
+// After a start, the check for a chosen screen saver waits for its own message.
+const std::string SaverStarted = "PostMessageA(0x1234, 1026, 0, 0)";
+const std::string KeepDisplayOn = "SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED)";
+const std::string EndDisplayRequest = "SetThreadExecutionState(ES_CONTINUOUS)";
 
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
     first.insert(first.end(), more.begin(), more.end());
@@ -138,6 +142,7 @@ protected:
             EXPECT_EQ(DwellTicks, step.dwell);
             EXPECT_EQ(SaverLaunched, step.launched);
             EXPECT_EQ(SaverSuppressed, step.suppressed);
+            EXPECT_EQ(DisplayRequested == 1, Sim::DisplayKeptOn());
         }
     }
 };
@@ -147,7 +152,7 @@ TEST_F(WatchCornersTest, SleepNowVisitShowsThenStartsOnceThenRests) {
     Sim::SetDefWindowProcResult(42);
     Play({
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
-        {InNow, Then(Queries(), {StartSaver}), 2, 1, 0, 42},
+        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 42},
         {InNow, Queries(), 2, 1, 0},
         {InNow, Queries(), 2, 1, 0},
         {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
@@ -160,9 +165,9 @@ TEST_F(WatchCornersTest, SleepNowVisitShowsThenStartsOnceThenRests) {
 TEST_F(WatchCornersTest, SleepNeverVisitHoldsTheFlagOffUntilTheCursorLeaves) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         {InNever, Queries(), 0, 0, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
-        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
         // Every tick outside repeats its tray call, but the flag is given back once.
         {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
     });
@@ -174,12 +179,12 @@ TEST_F(WatchCornersTest, NowToNeverAndBackIsOneVisit) {
     ShowIcon();
     Play({
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
-        {InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 1, 0, 1},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 1, 0, 1},
         // Back in Sleep Now: the second tick of the visit starts, no picture change.
-        {InNow, Then(Queries(), {StartSaver}), 2, 1, 1},
+        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 1},
         {InNever, Queries(), 2, 1, 1},
         {InNow, Queries(), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
     });
     EXPECT_EQ(Sim::SaverStarts(), 1);
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
@@ -189,10 +194,10 @@ TEST_F(WatchCornersTest, NowToNeverAndBackIsOneVisit) {
 TEST_F(WatchCornersTest, NeverToNowKeepsTheFlagOffThroughTheStart) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
-        {InNow, Then(Queries(), {StartSaver}), 2, 1, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
-        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }
@@ -204,14 +209,14 @@ TEST_F(WatchCornersTest, InactiveTicksFreezeTheVisit) {
         {Outside, {}, 1, 0, 0, 0, [] { Active = 0; }},
         {InNever, {}, 1, 0, 0},
         // Watching again, still in the same visit: this is its second Sleep Now tick.
-        {InNow, Then(Queries(), {StartSaver}), 2, 1, 0, 0, [] { Active = 1; }},
+        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { Active = 1; }},
     });
 }
 
 TEST_F(WatchCornersTest, InactiveTickLeavesAHeldFlagOff) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         {Outside, {}, 0, 0, 1, 0, [] { Active = 0; }},
     });
     EXPECT_FALSE(Sim::SaverFlag());
@@ -223,19 +228,74 @@ TEST_F(WatchCornersTest, HiddenIconExistsOnlyDuringAVisit) {
         {Outside, Then(Queries(), {Tray("NIM_DELETE", ActiveIcon)}), 0, 0, 0},
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}), 1, 0, 0, 0,
          [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
-        {InNow, Then(Queries(), {StartSaver}), 2, 1, 0, 0, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); }},
-        // Straight into the other corner: a second add, though the icon is there.
-        {InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0},
+        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); }},
+        // Straight into the other corner: the icon the visit added changes its picture.
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1,
+         1},
+        {InNow, Queries(), 2, 1, 1},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0,
+         0, [] { ASSERT_EQ(Sim::TrayIcons().size(), 1u); EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon); }},
         {Outside, Then(Queries(), {Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0, 0,
          [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
     });
     EXPECT_TRUE(Sim::TrayIcons().empty());
 }
 
+TEST_F(WatchCornersTest, HiddenIconFromNeverStraightToNowChangesItsPicture) {
+    IconHidden = 1;
+    Play({
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 0, 0, 1},
+        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Tray("NIM_DELETE", NowIcon)}), 0, 0, 0},
+    });
+    EXPECT_TRUE(Sim::TrayIcons().empty());
+}
+
+TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
+    IconHidden = 1;
+    Play({
+        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}), 1, 0, 0, 0, [] { Sim::RefuseShell(true); }},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 1, 0, 1, 0,
+         [] { Sim::RefuseShell(false); }},
+    });
+    ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+    EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+}
+
+// Windows refuses the flag while the session is locked or the display sleeps.
+TEST_F(WatchCornersTest, RefusedSwitchOnIsTriedAgainOnEachTickOutsideUntilTaken) {
+    ShowIcon();
+    Play({
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         1, 0, [] { Sim::RefuseSaverSwitch(true); }},
+        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 1, 0,
+         [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0, 0,
+         [] { Sim::RefuseSaverSwitch(false); }},
+        {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+    });
+    EXPECT_TRUE(Sim::SaverFlag());
+}
+
+TEST_F(WatchCornersTest, NeverVisitBeforeARefusedFlagIsTakenBackIsAVisitOfItsOwn) {
+    ShowIcon();
+    Play({
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         1, 0, [] { Sim::RefuseSaverSwitch(true); }},
+        // The flag is off still: only the display and the picture are this visit's to ask for.
+        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Queries(), 0, 0, 1},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         0, 0, [] { Sim::RefuseSaverSwitch(false); }},
+    });
+    EXPECT_TRUE(Sim::SaverFlag());
+}
+
 TEST_F(WatchCornersTest, HiddenIconAddedByTheWatcherCarriesTheTipSetAtStart) {
     IconHidden = 1;
-    Play({{InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 0, 0, 1}});
+    Play({{InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 0, 0, 1}});
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
     EXPECT_EQ(Sim::TrayIcons()[0].tip, "Dozwell Active");
 }
@@ -243,11 +303,11 @@ TEST_F(WatchCornersTest, HiddenIconAddedByTheWatcherCarriesTheTipSetAtStart) {
 TEST_F(WatchCornersTest, ResolutionChangeCountsFromTheNextTick) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         // (639, 479) is no corner of an 800 x 600 screen.
-        {InNever, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0, 0,
+        {InNever, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0, 0,
          [] { Sim::SetScreen(800, 600); }},
-        {POINT{799, 599}, Then(Queries(), {SaverOff, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {POINT{799, 599}, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
     });
     EXPECT_EQ(ScreenWidth, 800);
     EXPECT_EQ(ScreenHeight, 600);
@@ -260,7 +320,7 @@ TEST_F(WatchCornersTest, UnreadableCursorEndsTheTickUntouched) {
         // The secure desktop: the zeroed position would be the Sleep Now corner.
         {InNow, Queries(), 1, 0, 0, 0, [] { Sim::FailCursorQuery(true); }},
         {InNow, Queries(), 1, 0, 0},
-        {InNow, Then(Queries(), {StartSaver}), 2, 1, 0, 0, [] { Sim::FailCursorQuery(false); }},
+        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { Sim::FailCursorQuery(false); }},
     });
 }
 

@@ -36,6 +36,8 @@ typedef const char* LPCSTR;
 typedef void* LPVOID;
 typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
+typedef DWORD EXECUTION_STATE;
+typedef INT_PTR(WINAPI* FARPROC)();
 
 #define TRUE 1
 #define FALSE 0
@@ -50,6 +52,7 @@ DECLARE_DOZWELL_HANDLE(HMENU);
 DECLARE_DOZWELL_HANDLE(HBRUSH);
 DECLARE_DOZWELL_HANDLE(HKEY);
 #undef DECLARE_DOZWELL_HANDLE
+typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef void* HGDIOBJ;
 typedef HKEY* PHKEY;
@@ -182,17 +185,30 @@ typedef NOTIFYICONDATAA* PNOTIFYICONDATAA;
 
 #define IDOK 1
 #define IDCANCEL 2
+#define IDYES 6
+#define IDNO 7
 
 #define SW_HIDE 0
+#define SW_SHOWNORMAL 1
 #define SW_SHOWDEFAULT 10
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 
+#define SPI_GETSCREENSAVEACTIVE 0x0010
 #define SPI_SETSCREENSAVEACTIVE 0x0011
 
 #define MB_OK 0x00000000L
+#define MB_YESNO 0x00000004L
 #define MB_ICONWARNING 0x00000030L
+#define MB_ICONINFORMATION 0x00000040L
+#define MB_TYPEMASK 0x0000000FL
+
+#define MSGFLT_ALLOW 1
+
+#define MAX_PATH 260
+#define ES_DISPLAY_REQUIRED ((EXECUTION_STATE)0x00000002)
+#define ES_CONTINUOUS ((EXECUTION_STATE)0x80000000)
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define WHITE_BRUSH 0
@@ -228,6 +244,7 @@ typedef NOTIFYICONDATAA* PNOTIFYICONDATAA;
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
 #define REG_NONE 0
 #define REG_SZ 1
+#define REG_EXPAND_SZ 2
 #define REG_BINARY 3
 #define REG_DWORD 4
 #define REG_OPTION_NON_VOLATILE 0x00000000L
@@ -288,9 +305,15 @@ UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 HGDIOBJ WINAPI GetStockObject(int object);
 LPSTR WINAPI GetCommandLineA(void);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
+EXECUTION_STATE WINAPI SetThreadExecutionState(EXECUTION_STATE flags);
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procedureName);
+UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
 
 // SHELL32
 BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);
+HINSTANCE WINAPI ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                               int showCommand);
 
 // COMCTL32
 void WINAPI InitCommonControls(void);

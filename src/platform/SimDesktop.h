@@ -39,7 +39,9 @@ void MoveCursor(int x, int y);
 void FailCursorQuery(bool fail);  // GetCursorPos fails, as on the secure desktop
 bool SaverFlag();                 // the system's screen-saver-active flag
 void SetSaverFlag(bool on);
-int SaverStarts();  // how often the screen saver was started
+void RefuseSaverSwitch(bool refuse);  // SPI_SETSCREENSAVEACTIVE fails, as while the session is locked
+int SaverStarts();                    // how often the screen saver was asked to start
+bool DisplayKeptOn();                 // a continuous ES_DISPLAY_REQUIRED is in force
 
 // ---- The program's module and its icons ---------------------------------------------
 
@@ -58,6 +60,12 @@ struct TrayEntry {
 std::vector<TrayEntry> TrayIcons();
 void RefuseShell(bool refuse);  // every Shell_NotifyIconA fails
 void RestartShell();            // the shell loses its icons and announces "TaskbarCreated"
+// ShellExecuteA's file and parameters, in the order the program asked.
+struct ShellRun {
+    std::string file;
+    std::string parameters;
+};
+std::vector<ShellRun> ShellRuns();
 
 // ---- Registry (HKEY_CURRENT_USER) --------------------------------------------------------
 
@@ -90,13 +98,29 @@ bool IsWindow(HWND window);
 bool IsVisible(HWND window);
 HWND Foreground();
 
+// Message boxes: each is answered at once with its first button (OK, or Yes),
+// as by a user who presses Enter, unless boxes are held: a held box stays open
+// in a loop of its own, which keeps dispatching ticks, until AnswerMessageBox
+// (or the program quits, or its owner is destroyed, when it answers 0).
 struct MessageBoxRecord {
     HWND owner;
     std::string text;
     std::string caption;
     UINT type;
+    bool open;
+    int answer;
 };
 std::vector<MessageBoxRecord> MessageBoxes();
+void HoldMessageBoxes(bool hold);
+void AnswerMessageBox(int button);  // the newest open box closes with this button
+int OpenMessageBoxes();
+
+// The program runs elevated: a message from a less privileged process (the
+// shell's "TaskbarCreated") reaches a window only if it lets it through with
+// ChangeWindowMessageFilterEx.
+void RunElevated(bool elevated);
+void LackMessageFilter(bool lack);  // Windows before 7: user32.dll has no ChangeWindowMessageFilterEx
+bool LetsThrough(HWND window, UINT message);
 
 // ---- Menus --------------------------------------------------------------------------------
 //

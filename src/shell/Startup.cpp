@@ -2,6 +2,7 @@
 
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
+#include "shell/SaverNotice.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "watch/Watch.h"
@@ -14,6 +15,19 @@ std::int32_t IconHidden = 0;
 static UINT TaskbarCreatedMessage = 0;
 
 static const char WindowClassName[] = "Dozwell";
+
+// An elevated program hears nothing that the unelevated shell broadcasts
+// unless it lets that one message through. Looked up at run time: Windows
+// before 7 has no such function, and the program must start there all the same.
+static void LetTaskbarCreatedThrough(HWND window) {
+    typedef BOOL(WINAPI * MessageFilterFunction)(HWND, UINT, DWORD, void*);
+    if (TaskbarCreatedMessage == 0) return;
+    const HMODULE user32 = GetModuleHandleA("user32.dll");
+    const FARPROC found = user32 != nullptr ? GetProcAddress(user32, "ChangeWindowMessageFilterEx") : nullptr;
+    if (found == nullptr) return;
+    const auto changeFilter = reinterpret_cast<MessageFilterFunction>(reinterpret_cast<void (*)()>(found));
+    changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WNDCLASSEXA windowClass = {};
@@ -35,6 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                   0, 0, nullptr, nullptr, instance, nullptr);
     // Without its window nothing of the program works and nothing could end it.
     if (window == nullptr) return 1;
+    LetTaskbarCreatedThrough(window);
     ShowWindow(window, SW_HIDE);
     SetTimer(window, WatchTimer, WatchPeriod, nullptr);
     InitCommonControls();
@@ -45,6 +60,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         DispatchMessageA(&msg);
     }
     KillTimer(window, WatchTimer);
+    // However the loop ended, nothing is left running to undo what a visit
+    // did: the user's screen saver, the display and the tray get it back now.
+    EndWatching();
+    if (TrayIconShown == 1) DeleteTrayIcon();
     return static_cast<int>(msg.wParam);
 }
 
@@ -56,6 +75,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_TIMER: return WatchCorners(window);
         case WM_INITMENU: return OnInitMenu();
         case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
+        case SaverStartedMessage: return OnSaverStarted(window);
         default: break;
     }
     if (TaskbarCreatedMessage != 0 && message == TaskbarCreatedMessage) return OnTaskbarCreated();
@@ -80,7 +100,7 @@ LRESULT OnCreate(HWND window) {
 
     LoadSettings();
     NormaliseSettings();
-    if (Settings.LaunchStart == 1) return DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    if (Settings.LaunchStart == 1) return StartScreenSaver(window);
     return 0;
 }
 
@@ -91,9 +111,12 @@ LRESULT OnDestroy(HWND) {
     return 0;
 }
 
-// The shell restarted and lost our icon. Put it back as it stands; a hidden
-// icon comes back by itself on the next corner visit.
+// The shell restarted and lost our icon. Put it back as it stands, a hidden
+// one only if a corner visit is showing it; otherwise a hidden icon comes
+// back by itself on the next visit.
 LRESULT OnTaskbarCreated() {
-    if (IconHidden == 0) AddTrayIcon();
+    const bool wasShown = TrayIconShown == 1;
+    TrayIconShown = 0;
+    if (IconHidden == 0 || wasShown) AddTrayIcon();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "shell/Startup.h"
 
 NOTIFYICONDATAA TrayIcon;
+std::int32_t TrayIconShown = 0;
 
 void FillTrayRecord(HWND window) {
     TrayIcon.cbSize = TrayRecordSize;
@@ -26,6 +27,16 @@ void SetTrayTip(const char* text) {
 // Changes the record only; the shell sees the image at the next add or modify.
 void SetTrayImage(int image) { TrayIcon.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(image)); }
 
-BOOL AddTrayIcon() { return Shell_NotifyIconA(NIM_ADD, &TrayIcon); }
+BOOL AddTrayIcon() {
+    const BOOL added = Shell_NotifyIconA(NIM_ADD, &TrayIcon);
+    if (added) TrayIconShown = 1;
+    return added;
+}
+
 BOOL ModifyTrayIcon() { return Shell_NotifyIconA(NIM_MODIFY, &TrayIcon); }
-BOOL DeleteTrayIcon() { return Shell_NotifyIconA(NIM_DELETE, &TrayIcon); }
+
+BOOL DeleteTrayIcon() {
+    const BOOL deleted = Shell_NotifyIconA(NIM_DELETE, &TrayIcon);
+    if (deleted) TrayIconShown = 0;
+    return deleted;
+}

@@ -1,6 +1,7 @@
 #include "watch/Watch.h"
 
 #include "res/ResourceIds.h"
+#include "shell/SaverNotice.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
@@ -8,6 +9,7 @@
 std::int32_t DwellTicks = 0;
 std::int32_t SaverLaunched = 0;
 std::int32_t SaverSuppressed = 0;
+std::int32_t DisplayRequested = 0;
 std::int32_t ScreenWidth = 0;
 std::int32_t ScreenHeight = 0;
 
@@ -29,10 +31,11 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 // Puts a corner's picture in the tray: a hidden icon comes into being for the
-// visit, a permanent one just changes.
+// visit, a permanent one just changes, and so does a hidden one that the visit
+// already added in the other corner.
 static void ShowTrayImage(int image) {
     SetTrayImage(image);
-    if (IconHidden == 0)
+    if (IconHidden == 0 || TrayIconShown == 1)
         ModifyTrayIcon();
     else
         AddTrayIcon();
@@ -46,17 +49,45 @@ static LRESULT OnSleepNowTick(HWND window) {
     DwellTicks += 1;
     if (DwellTicks < 2) return 0;
     SaverLaunched = 1;
-    return DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    return StartScreenSaver(window);
 }
 
-// The cursor rests in the Sleep Never corner: hold the screen saver off, once
-// per visit, without writing the user's profile.
+// The cursor rests in the Sleep Never corner: hold the screen saver off and
+// keep the display on, once per visit, without writing the user's profile.
 static LRESULT OnSleepNeverTick() {
-    if (SaverSuppressed != 0) return 0;
-    SaverSuppressed = 1;
-    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
+    if (DisplayRequested != 0) return 0;
+    // The flag is still ours if Windows refused it back at the last visit's end.
+    if (SaverSuppressed == 0) {
+        SaverSuppressed = 1;
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
+    }
+    // The flag alone does not stop the display's own power-off timer.
+    DisplayRequested = 1;
+    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
     ShowTrayImage(NeverIcon);
     return 0;
+}
+
+// Gives back what a Sleep Never visit took, when the visit or the program
+// ends. Windows refuses the flag while the session is locked or the display
+// sleeps: the flag then stays ours, and the next tick in neither corner asks
+// again.
+void GiveScreenSaverBack() {
+    if (SaverSuppressed == 1 && SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, nullptr, 0)) SaverSuppressed = 0;
+    if (DisplayRequested == 1) {
+        SetThreadExecutionState(ES_CONTINUOUS);
+        DisplayRequested = 0;
+    }
+}
+
+// The program is ending, perhaps in the middle of a Sleep Never visit.
+void EndWatching() {
+    const bool held = SaverSuppressed == 1;
+    GiveScreenSaverBack();
+    // Reading the flag back waits until the display server has the change;
+    // under Wine it would otherwise die unsent with the process.
+    BOOL active;
+    if (held) SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
 }
 
 // The cursor is in neither corner: the visit is over. Give the screen saver
@@ -64,10 +95,7 @@ static LRESULT OnSleepNeverTick() {
 static LRESULT OnNoCornerTick() {
     DwellTicks = 0;
     SaverLaunched = 0;
-    if (SaverSuppressed == 1) {
-        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, nullptr, 0);
-        SaverSuppressed = 0;
-    }
+    GiveScreenSaverBack();
     if (IconHidden == 0) {
         SetTrayImage(ActiveIcon);
         ModifyTrayIcon();

@@ -13,6 +13,9 @@ extern std::int32_t DwellTicks;
 extern std::int32_t SaverLaunched;
 // 1 while the watcher holds the system's screen-saver flag off.
 extern std::int32_t SaverSuppressed;
+// 1 while the watcher has asked Windows to keep the display on: from the first
+// tick of a Sleep Never visit to the end of that visit.
+extern std::int32_t DisplayRequested;
 // The primary screen's size, read afresh on every active tick.
 extern std::int32_t ScreenWidth;
 extern std::int32_t ScreenHeight;
@@ -20,3 +23,5 @@ extern std::int32_t ScreenHeight;
 bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     std::int32_t size);
 LRESULT WatchCorners(HWND window);
+void GiveScreenSaverBack();
+void EndWatching();

@@ -275,9 +275,12 @@ e2e_wine_env() {
     mkdir -p "$HOME"
 }
 
-# e2e_boot_prefix DIR: a new prefix in DIR that points nowhere outside it.
+# e2e_boot_prefix DIR: a new prefix in DIR that points nowhere outside it,
+# with a screen saver chosen, so that Dozwell has no notice to give unless a
+# test takes it away (e2e_no_screen_saver).
 e2e_boot_prefix() {
     WINEPREFIX=$1 wineboot -i >"$E2E_WORK/wineboot.log" 2>&1 &&
+        WINEPREFIX=$1 e2e_choose_screen_saver &&
         WINEPREFIX=$1 timeout 60 wineserver -w || return 1
     # wineboot links the profile's folders to HOME, which is this test's.
     local link
@@ -297,7 +300,7 @@ e2e_prefix() {
     else
         mkdir -p "$(dirname "$template")"
         local version
-        version=$(wine --version)
+        version="$(wine --version), screen saver chosen"
         (
             flock -w 120 9 || exit 1
             [ "$(cat "$template/.e2e-wine-version" 2>/dev/null)" = "$version" ] && exit 0
@@ -309,6 +312,18 @@ e2e_prefix() {
         cp -a "$template" "$WINEPREFIX" || e2e_abort "cannot copy the prefix template"
     fi
     e2e_log "prefix ready"
+}
+
+# e2e_choose_screen_saver: a screen saver chosen, as the Screen Saver Settings leave it.
+e2e_choose_screen_saver() {
+    WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /t REG_SZ \
+        /d 'C:\windows\system32\scrnsave.scr' /f >/dev/null 2>>"$E2E_WORK/driver.err"
+}
+
+# e2e_no_screen_saver: none chosen, as on a Windows that never had one.
+e2e_no_screen_saver() {
+    WINEDEBUG=-all wine reg delete 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /f \
+        >/dev/null 2>>"$E2E_WORK/driver.err"
 }
 
 # e2e_start NAME EXE [ARGS...]: start EXE under wine in the background.

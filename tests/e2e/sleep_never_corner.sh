@@ -1,6 +1,9 @@
 #!/bin/bash
 # The Sleep Never corner (bottom right, 3 px by default) switches the screen
-# saver off once per visit and on again on the first tick outside.
+# saver off once per visit and on again on the first tick outside, and asks
+# Windows to keep the display on for as long (ES_CONTINUOUS |
+# ES_DISPLAY_REQUIRED on entering, ES_CONTINUOUS alone on leaving; Wine only
+# stores the value, so the relay trace is what shows it).
 #
 # Wine's X11 driver maps SPI_SETSCREENSAVEACTIVE onto the X server's screen
 # saver: off sets the timeout to 0, on puts back the last nonzero timeout it
@@ -10,7 +13,7 @@
 e2e_init sleep_never_corner "$@"
 e2e_start_x 800x600
 e2e_prefix
-e2e_relay_include "user32.SystemParametersInfoA"
+e2e_relay_include "user32.SystemParametersInfoA;kernel32.SetThreadExecutionState"
 
 W=$E2E_SCREEN_W
 H=$E2E_SCREEN_H
@@ -19,6 +22,8 @@ MIDDLE_Y=$((H / 2))
 SAVER_OFF='Call user32\.SystemParametersInfoA\(00000011,00000000,00000000,00000000\)'
 SAVER_ON='Call user32\.SystemParametersInfoA\(00000011,00000001,00000000,00000000\)'
 ANY_SAVER_CALL='Call user32\.SystemParametersInfoA\(00000011,'
+DISPLAY_ON='Call KERNEL32\.SetThreadExecutionState\(80000002\)'
+DISPLAY_END='Call KERNEL32\.SetThreadExecutionState\(80000000\)'
 
 saver_calls() {
     e2e_relay_count app "$1"
@@ -30,6 +35,7 @@ WINEDEBUG=-all,+relay e2e_start_dozwell app
 e2e_poll 10 e2e_tray_visible || e2e_abort "no tray icon: Dozwell did not come up"
 e2e_check "start leaves the X screen saver alone" e2e_holds 2.5 e2e_saver_timeout_is 600
 e2e_expect_eq "$(saver_calls "$ANY_SAVER_CALL")" 0 "no screen-saver call before a corner"
+e2e_expect_eq "$(saver_calls 'Call KERNEL32\.SetThreadExecutionState')" 0 "no display request before a corner"
 
 # x y | in the corner
 CASES=(
@@ -55,6 +61,8 @@ for entry in "${CASES[@]}"; do
             e2e_poll 3.5 e2e_saver_timeout_is 600
         e2e_expect_eq "$(saver_calls "$SAVER_OFF") $(saver_calls "$SAVER_ON")" \
             "$visits $visits" "$label: one off and one on call per visit, profile untouched"
+        e2e_expect_eq "$(saver_calls "$DISPLAY_ON") $(saver_calls "$DISPLAY_END")" \
+            "$visits $visits" "$label: the display kept on for the visit, and the request ended"
     else
         e2e_check "$label: X screen saver stays on" e2e_holds 2.5 e2e_saver_timeout_is 600
         e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
@@ -72,6 +80,8 @@ visits=$((visits + 1))
 e2e_check "long visit, then middle: switched on" \
     e2e_poll 3.5 e2e_relay_count_is app "$SAVER_ON" "$visits"
 e2e_expect_eq "$(saver_calls "$SAVER_OFF")" "$visits" "long visit: one off call"
+e2e_expect_eq "$(saver_calls "$DISPLAY_ON") $(saver_calls "$DISPLAY_END")" "$visits $visits" \
+    "long visit: one display request and its end"
 e2e_expect_eq "$(e2e_saver_timeout)" 300 "long visit: the new timeout kept"
 
 # Outside the corners the flag is switched on only after a switch-off.

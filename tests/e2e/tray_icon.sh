@@ -1,7 +1,8 @@
 #!/bin/bash
 # The tray icon at start: present with tip "Dozwell Active" unless the
 # command line ends with -noshow; with the switch it shows only while the
-# pointer rests in an armed corner.
+# pointer rests in an armed corner, with that corner's picture, also when the
+# pointer goes from one corner straight into the other.
 . "$(dirname "$0")/lib.sh"
 e2e_init tray_icon "$@"
 e2e_start_x 800x600
@@ -48,5 +49,21 @@ for entry in "${CASES[@]}"; do
     e2e_expect_eq "$rc" 0 "$label: exit code"
     e2e_poll 6 e2e_not e2e_tray_visible || e2e_fail "$label: tray icon left after exit"
 done
+
+label="-noshow, Sleep Now straight into Sleep Never"
+e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
+e2e_start_dozwell app -noshow
+e2e_mouse 0 0
+e2e_poll 4 e2e_tray_visible || e2e_fail "$label: no icon in the Sleep Now corner"
+# Where the shell puts its window, the picture may be off the screen.
+xdotool windowmove "$(e2e_tray_window)" "$MIDDLE_X" "$MIDDLE_Y"
+e2e_expect_picture 4 NowIcon "$label: the Sleep Now picture"
+e2e_mouse "$CORNER_X" "$CORNER_Y"
+e2e_expect_picture 3 NeverIcon "$label: the Sleep Never picture"
+e2e_check "$label: and it stays" e2e_holds 2.5 e2e_tray_picture_is NeverIcon
+e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
+e2e_check "$label: icon gone outside the corners" e2e_poll 6 e2e_not e2e_tray_visible
+e2e_driver_quiet close || e2e_fail "$label: close found no window"
+e2e_expect_eq "$(e2e_wait_exit app 10)" 0 "$label: exit code"
 
 e2e_done

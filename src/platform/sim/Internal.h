@@ -84,6 +84,9 @@ LRESULT DialogMessage(SimWindow& dialog, UINT message, WPARAM wParam, LPARAM lPa
 // What the desktop itself posts (user input, the dialog manager, a chosen
 // menu item) is not a call of the program, so it leaves no line in the log.
 void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Posted by another, less privileged process: an elevated program's window
+// gets it only if it lets that message through.
+void PostFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A nested loop that took the quit message leaves it again for the loop outside.
 void RepostQuit(const MSG& quit);
 

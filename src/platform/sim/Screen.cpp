@@ -12,12 +12,33 @@ int ScreenHeight = 480;
 POINT Cursor = {320, 240};
 bool CursorQueryFails = false;
 bool SaverActive = true;
+bool SaverSwitchRefused = false;
 int SaverStartCount = 0;
+// The continuous part of the thread's execution state: what stays required
+// until the next call with ES_CONTINUOUS.
+EXECUTION_STATE ContinuousState = 0;
 std::string CommandLine = "Dozwell.exe";
 
 // Handles the program may hold but never looks into.
 int ArrowCursor;
 int WhiteBrush;
+
+std::string ActionLabel(UINT action) {
+    switch (action) {
+        case SPI_GETSCREENSAVEACTIVE: return "SPI_GETSCREENSAVEACTIVE";
+        case SPI_SETSCREENSAVEACTIVE: return "SPI_SETSCREENSAVEACTIVE";
+        default: return std::to_string(action);
+    }
+}
+
+std::string ExecutionStateLabel(EXECUTION_STATE flags) {
+    std::string label;
+    const auto add = [&label](const std::string& part) { label += (label.empty() ? "" : " | ") + part; };
+    if (flags & ES_CONTINUOUS) add("ES_CONTINUOUS");
+    if (flags & ES_DISPLAY_REQUIRED) add("ES_DISPLAY_REQUIRED");
+    if (const EXECUTION_STATE rest = flags & ~(ES_CONTINUOUS | ES_DISPLAY_REQUIRED)) add(Internal::Hex(rest));
+    return label.empty() ? "0" : label;
+}
 
 }  // namespace
 
@@ -30,6 +51,8 @@ void MoveCursor(int x, int y) { Cursor = {x, y}; }
 void FailCursorQuery(bool fail) { CursorQueryFails = fail; }
 bool SaverFlag() { return SaverActive; }
 void SetSaverFlag(bool on) { SaverActive = on; }
+void RefuseSaverSwitch(bool refuse) { SaverSwitchRefused = refuse; }
+bool DisplayKeptOn() { return (ContinuousState & ES_DISPLAY_REQUIRED) != 0; }
 int SaverStarts() { return SaverStartCount; }
 void SetCommandLine(const std::string& line) { CommandLine = line; }
 
@@ -41,7 +64,9 @@ void ResetScreen() {
     Cursor = {320, 240};
     CursorQueryFails = false;
     SaverActive = true;
+    SaverSwitchRefused = false;
     SaverStartCount = 0;
+    ContinuousState = 0;
     CommandLine = "Dozwell.exe";
 }
 
@@ -68,13 +93,32 @@ BOOL WINAPI GetCursorPos(POINT* point) {
 }
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
-    SIM_LOG("SystemParametersInfoA(" +
-            (action == SPI_SETSCREENSAVEACTIVE ? std::string("SPI_SETSCREENSAVEACTIVE") : std::to_string(action)) +
-            ", " + std::to_string(uiParam) + ", " + (pvParam ? "pointer" : "NULL") + ", " + std::to_string(winIni) +
-            ")");
-    if (action != SPI_SETSCREENSAVEACTIVE) return FALSE;
+    SIM_LOG("SystemParametersInfoA(" + Sim::ActionLabel(action) + ", " + std::to_string(uiParam) + ", " +
+            (pvParam ? "pointer" : "NULL") + ", " + std::to_string(winIni) + ")");
+    if (action == SPI_GETSCREENSAVEACTIVE) {
+        if (pvParam == nullptr) return FALSE;
+        *static_cast<BOOL*>(pvParam) = Sim::SaverActive ? TRUE : FALSE;
+        return TRUE;
+    }
+    if (action != SPI_SETSCREENSAVEACTIVE || Sim::SaverSwitchRefused) return FALSE;
     Sim::SaverActive = uiParam != 0;
     return TRUE;
+}
+
+// Returns the state before the call, continuous bit included.
+EXECUTION_STATE WINAPI SetThreadExecutionState(EXECUTION_STATE flags) {
+    SIM_LOG("SetThreadExecutionState(" + Sim::ExecutionStateLabel(flags) + ")");
+    const EXECUTION_STATE previous = ES_CONTINUOUS | Sim::ContinuousState;
+    if (flags & ES_CONTINUOUS) Sim::ContinuousState = flags & ~ES_CONTINUOUS;
+    return previous;
+}
+
+UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
+    static const char Folder[] = "C:\\windows\\system32";
+    SIM_LOG("GetSystemDirectoryA(" + std::string(buffer ? "buffer" : "NULL") + ", " + std::to_string(size) + ")");
+    if (buffer == nullptr || size < sizeof Folder) return sizeof Folder;
+    for (UINT i = 0; i < sizeof Folder; ++i) buffer[i] = Folder[i];
+    return sizeof Folder - 1;
 }
 
 LPSTR WINAPI GetCommandLineA(void) {

@@ -9,6 +9,7 @@ namespace {
 
 std::vector<TrayEntry> Icons;
 bool ShellRefuses = false;
+std::vector<ShellRun> Runs;
 
 // Icon handles carry their resource number, so the log and the tray can say
 // which picture they are.
@@ -67,8 +68,10 @@ void RefuseShell(bool refuse) { ShellRefuses = refuse; }
 void RestartShell() {
     Icons.clear();
     const UINT created = RegisterWindowMessageA("TaskbarCreated");
-    for (HWND window : Internal::TopLevelWindows()) PostMessageA(window, created, 0, 0);
+    for (HWND window : Internal::TopLevelWindows()) Internal::PostFromOutside(window, created, 0, 0);
 }
+
+std::vector<ShellRun> ShellRuns() { return Runs; }
 
 namespace Internal {
 
@@ -76,6 +79,7 @@ void ResetShell() {
     Icons.clear();
     Icons.reserve(16);
     ShellRefuses = false;
+    Runs.clear();
 }
 
 }  // namespace Internal
@@ -110,4 +114,14 @@ BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
             return TRUE;
         default: return FALSE;
     }
+}
+
+// Starts nothing: the run is written down, and it counts as started.
+HINSTANCE WINAPI ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                               int showCommand) {
+    SIM_LOG("ShellExecuteA(" + Sim::Label(window) + ", " + Quoted(operation) + ", " + Quoted(file) + ", " +
+            Quoted(parameters) + ", " + Quoted(directory) + ", " + std::to_string(showCommand) + ")");
+    if (file == nullptr) return reinterpret_cast<HINSTANCE>(std::uintptr_t{2});
+    Sim::Runs.push_back({file, parameters ? parameters : ""});
+    return reinterpret_cast<HINSTANCE>(std::uintptr_t{42});
 }

@@ -51,6 +51,13 @@ DWORD TimeLimit = DefaultTimeLimit;
 bool Stopped = false;
 std::vector<std::string> RegisteredMessages;
 std::vector<MessageBoxRecord> Boxes;
+bool BoxesHeld = false;
+bool Elevated = false;
+bool MessageFilterMissing = false;
+// Messages that a window lets through from less privileged processes.
+std::vector<std::pair<HWND, UINT>> LetThrough;
+// What GetModuleHandleA gives for user32.dll; its value means nothing.
+int User32Module;
 HWND ForegroundWindow = nullptr;
 bool ClassRegistrationFails = false;
 LRESULT DefaultResult = 0;
@@ -168,6 +175,27 @@ bool IsVisible(HWND window) {
 
 HWND Foreground() { return ForegroundWindow; }
 std::vector<MessageBoxRecord> MessageBoxes() { return Boxes; }
+void HoldMessageBoxes(bool hold) { BoxesHeld = hold; }
+
+int OpenMessageBoxes() {
+    return static_cast<int>(std::count_if(Boxes.begin(), Boxes.end(), [](const MessageBoxRecord& box) { return box.open; }));
+}
+
+void AnswerMessageBox(int button) {
+    for (auto box = Boxes.rbegin(); box != Boxes.rend(); ++box)
+        if (box->open) {
+            box->open = false;
+            box->answer = button;
+            return;
+        }
+}
+
+void RunElevated(bool elevated) { Elevated = elevated; }
+void LackMessageFilter(bool lack) { MessageFilterMissing = lack; }
+
+bool LetsThrough(HWND window, UINT message) {
+    return std::find(LetThrough.begin(), LetThrough.end(), std::pair{window, message}) != LetThrough.end();
+}
 
 namespace Internal {
 
@@ -262,6 +290,10 @@ void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Queue.push_back(msg);
 }
 
+void PostFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!Elevated || LetsThrough(window, message)) PostQuietly(window, message, wParam, lParam);
+}
+
 void RepostQuit(const MSG& quit) {
     QuitPosted = true;
     QuitCode = static_cast<int>(quit.wParam);
@@ -283,6 +315,10 @@ void ResetWindows() {
     Stopped = false;
     RegisteredMessages.clear();
     Boxes.clear();
+    BoxesHeld = false;
+    Elevated = false;
+    MessageFilterMissing = false;
+    LetThrough.clear();
     ForegroundWindow = nullptr;
     ClassRegistrationFails = false;
     DefaultResult = 0;
@@ -445,10 +481,55 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
                : FALSE;
 }
 
+// The button a user who just presses Enter chooses: the first one.
+static int FirstButton(UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; }
+
+// Held, the box runs its own loop like a dialog's, so ticks keep coming, until
+// the user answers, the program quits, or its owner is destroyed with it.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     SIM_LOG("MessageBoxA(" + Sim::Label(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + Hex(type) + ")");
-    Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
-    return IDOK;
+    Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type, false, FirstButton(type)});
+    if (!Sim::BoxesHeld) return FirstButton(type);
+    const std::size_t index = Sim::Boxes.size() - 1;
+    Sim::Boxes[index].open = true;
+    Sim::Boxes[index].answer = 0;
+    MSG msg;
+    while (Sim::Boxes[index].open) {
+        if (owner != nullptr && !Sim::IsWindow(owner)) break;
+        if (!NextMessage(msg)) {
+            RepostQuit(msg);
+            break;
+        }
+        Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    }
+    Sim::Boxes[index].open = false;
+    return Sim::Boxes[index].answer;
+}
+
+static BOOL WINAPI ChangeWindowMessageFilterEx(HWND window, UINT message, DWORD action, void* info) {
+    SIM_LOG("ChangeWindowMessageFilterEx(" + Sim::Label(window) + ", " + std::to_string(message) + ", " +
+            (action == MSGFLT_ALLOW ? std::string("MSGFLT_ALLOW") : std::to_string(action)) + ", " +
+            (info ? "pointer" : "NULL") + ")");
+    if (!Sim::IsWindow(window)) return FALSE;
+    std::erase(Sim::LetThrough, std::pair{window, message});
+    if (action == MSGFLT_ALLOW) Sim::LetThrough.emplace_back(window, message);
+    return TRUE;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+    SIM_LOG("GetModuleHandleA(" + Quoted(moduleName) + ")");
+    if (moduleName == nullptr) return Sim::Instance();
+    return Sim::SameText(moduleName, "user32.dll") ? reinterpret_cast<HMODULE>(&Sim::User32Module) : nullptr;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procedureName) {
+    const bool user32 = module == reinterpret_cast<HMODULE>(&Sim::User32Module);
+    SIM_LOG("GetProcAddress(" + std::string(user32 ? "user32.dll" : Hex(reinterpret_cast<std::uintptr_t>(module))) +
+            ", " + ResourceLabel(procedureName) + ")");
+    if (!user32 || Sim::MessageFilterMissing || IS_INTRESOURCE(procedureName) ||
+        std::string(procedureName) != "ChangeWindowMessageFilterEx")
+        return nullptr;
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&ChangeWindowMessageFilterEx));
 }
 
 void WINAPI InitCommonControls(void) {

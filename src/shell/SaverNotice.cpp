@@ -1,0 +1,58 @@
+#include "shell/SaverNotice.h"
+
+static const char DesktopKey[] = "Control Panel\\Desktop";
+static const char DesktopPolicyKey[] = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
+static const char ScreenSaverValue[] = "SCRNSAVE.EXE";
+
+std::int32_t SaverNoticeGiven = 0;
+
+// Asks Windows for the user's screen saver. Whether there is one is looked at
+// once this message is over, so the caller's result and timing stay its own.
+LRESULT StartScreenSaver(HWND window) {
+    const LRESULT started = DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    PostMessageA(window, SaverStartedMessage, 0, 0);
+    return started;
+}
+
+// False only when the key says for certain that there is none: the key or the
+// value is missing, or the value is empty. Any other failure to read counts as
+// chosen, so that the user is never told something we only guessed.
+static bool KeyNamesScreenSaver(const char* path) {
+    HKEY key;
+    LSTATUS status = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS) return status != ERROR_FILE_NOT_FOUND;
+    char name[MAX_PATH];
+    DWORD size = sizeof name;
+    status = RegQueryValueExA(key, ScreenSaverValue, nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size);
+    RegCloseKey(key);
+    if (status == ERROR_FILE_NOT_FOUND) return false;
+    return status != ERROR_SUCCESS || (size > 0 && name[0] != 0);
+}
+
+// A policy's screen saver counts as much as the user's own choice.
+bool ScreenSaverChosen() { return KeyNamesScreenSaver(DesktopPolicyKey) || KeyNamesScreenSaver(DesktopKey); }
+
+// Opens the system's Screen Saver Settings by the full path of control.exe,
+// so that no program of that name in the current folder runs instead.
+static void OpenScreenSaverSettings(HWND window) {
+    static const char Program[] = "\\control.exe";
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length + sizeof Program > MAX_PATH) return;
+    for (UINT i = 0; i < sizeof Program; ++i) path[length + i] = Program[i];
+    ShellExecuteA(window, "open", path, "desk.cpl,,@screensaver", nullptr, SW_SHOWNORMAL);
+}
+
+// The screen saver was asked to start. Without one chosen nothing started,
+// which the user would otherwise take for Dozwell not working: say so, once.
+LRESULT OnSaverStarted(HWND window) {
+    if (SaverNoticeGiven == 1 || ScreenSaverChosen()) return 0;
+    // Before the box: a start while it is open must not open another.
+    SaverNoticeGiven = 1;
+    const int answer = MessageBoxA(window,
+                                   "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
+                                   "Open the Screen Saver Settings now?",
+                                   "Dozwell", MB_YESNO | MB_ICONINFORMATION);
+    if (answer == IDYES) OpenScreenSaverSettings(window);
+    return 0;
+}
