@@ -29,7 +29,7 @@ c++ -std=c++17 -O2 -o "$work/ShrinkHeaders" tools/shrinkheaders/ShrinkHeaders.cp
 
 program=(src/watch/Watch.cpp src/settings/SettingsStore.cpp src/settings/SettingsDialog.cpp src/shell/Tray.cpp
          src/shell/Startup.cpp src/shell/NoShowSwitch.cpp src/shell/CommandTail.cpp src/shell/TrayMenu.cpp
-         src/shell/AboutDialog.cpp)
+         src/shell/AboutDialog.cpp src/shell/SaverNotice.cpp)
 own_entry=(src/platform/Entry.cpp src/platform/Memory.cpp)
 memory_options=(-fno-lto -ffreestanding -fno-tree-loop-distribute-patterns)
 system_dlls=(-lkernel32 -luser32 -lgdi32 -ladvapi32 -lshell32 -lcomctl32)
