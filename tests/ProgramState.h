@@ -5,6 +5,7 @@
 
 #include "platform/SimDesktop.h"
 #include "settings/Settings.h"
+#include "settings/SettingsDialog.h"
 #include "shell/SaverNotice.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
@@ -23,4 +24,5 @@ inline void ResetProgramState() {
     TrayIcon = {};
     TrayIconShown = 0;
     SaverNoticeGiven = 0;
+    PendingNowCorner = PendingNeverCorner = 0;
 }
