@@ -289,4 +289,28 @@ TEST_F(ProgramTest, ShellRestartBringsAHiddenIconBackOnlyDuringAVisit) {
     EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
 }
 
+// Elevated where the message filter is missing, the program never hears of
+// the restart: it still takes its hidden icon for shown, the delete at the
+// visit's end fails, and the next visit must add the icon, not modify it.
+TEST_F(ProgramTest, AHiddenIconLostInAnUnheardRestartComesBackWithTheNextVisit) {
+    for (const bool straightOn : {false, true}) {  // the next visit in the other corner, or in the same
+        SCOPED_TRACE(straightOn ? "same corner" : "other corner");
+        SetUp();
+        Sim::SetCommandLine("Dozwell.exe -noshow");
+        Sim::RunElevated(true);
+        Sim::LackMessageFilter(true);
+        Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+        Sim::At(2500, [] { Sim::RestartShell(); });
+        Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
+        Sim::At(4500, [=] { straightOn ? Sim::MoveCursor(639, 479) : Sim::MoveCursor(0, 0); });
+        std::vector<Sim::TrayEntry> shown;
+        Sim::At(5100, [&] { shown = Sim::TrayIcons(); });
+        CloseProgram(5200);
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, straightOn ? NeverIcon : NowIcon);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
 }  // namespace

@@ -31,11 +31,13 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 // Puts a corner's picture in the tray: a hidden icon comes into being for the
-// visit, a permanent one just changes, and so does a hidden one that the visit
-// already added in the other corner.
-static void ShowTrayImage(int image) {
+// visit, a permanent one just changes, and so does a hidden one that this
+// visit already put up in the other corner. One left from an earlier visit is
+// added afresh: the shell may have lost it in a restart that never reached
+// us, and a modify would then fail on every visit to come.
+static void ShowTrayImage(int image, bool visitShown) {
     SetTrayImage(image);
-    if (IconHidden == 0 || TrayIconShown == 1)
+    if (IconHidden == 0 || (visitShown && TrayIconShown == 1))
         ModifyTrayIcon();
     else
         AddTrayIcon();
@@ -45,7 +47,8 @@ static void ShowTrayImage(int image) {
 // it, the second starts the screen saver, and that is all for this visit.
 static LRESULT OnSleepNowTick(HWND window) {
     if (SaverLaunched != 0) return 0;
-    if (DwellTicks == 0) ShowTrayImage(NowIcon);
+    // The display is held exactly when this visit has shown the Sleep Never corner.
+    if (DwellTicks == 0) ShowTrayImage(NowIcon, DisplayRequested == 1);
     DwellTicks += 1;
     if (DwellTicks < 2) return 0;
     SaverLaunched = 1;
@@ -64,7 +67,7 @@ static LRESULT OnSleepNeverTick() {
     // The flag alone does not stop the display's own power-off timer.
     DisplayRequested = 1;
     SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
-    ShowTrayImage(NeverIcon);
+    ShowTrayImage(NeverIcon, DwellTicks > 0);  // the visit began in the Sleep Now corner
     return 0;
 }
 
