@@ -144,6 +144,28 @@ TEST_F(ProgramTest, FailedAddShowsTheBoxAndEndsWithoutReadingTheRegistry) {
     EXPECT_EQ(Settings.CornerSize, 3);
 }
 
+// The shell comes up while the failed start's box is open (the program was
+// started before the taskbar): the program is on its way out and takes no
+// icon back, so nothing of it can be opened before it ends.
+TEST_F(ProgramTest, AFailedStartTakesNoIconBackWhenTheShellComesUp) {
+    StoreSettings({BottomLeft, TopRight, 9, 0});
+    Sim::HoldMessageBoxes(true);
+    Sim::RefuseShell(true);
+    Sim::At(500, [] {
+        Sim::RefuseShell(false);
+        Sim::RestartShell();
+    });
+    std::vector<Sim::TrayEntry> whileOpen = {{}};
+    Sim::At(600, [&] { whileOpen = Sim::TrayIcons(); });
+    Sim::At(1000, [] { Sim::AnswerMessageBox(IDOK); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Sim::Now(), 1000u);
+    EXPECT_THAT(whileOpen, IsEmpty());
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_ADD")));
+    EXPECT_THAT(Sim::CallsNamed({"RegOpenKeyExA", "RegCreateKeyExA"}), IsEmpty());
+}
+
 TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {
     Sim::SetCommandLine("Dozwell.exe -NoShow");
     Sim::RefuseShell(true);
@@ -287,6 +309,29 @@ TEST_F(ProgramTest, ShellRestartBringsAHiddenIconBackOnlyDuringAVisit) {
     CloseProgram(5200);
     EXPECT_EQ(Run(), 0);
     EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+}
+
+// Two restart notices before the program takes the first: the second finds
+// the icon back already, and the refused add does not make it count as gone;
+// so a quit from outside still takes it along.
+TEST_F(ProgramTest, ASecondRestartNoticeFindsTheIconBackAndItStillGoesWithTheProgram) {
+    for (const char* commandLine : {"Dozwell.exe", "Dozwell.exe -noshow"}) {
+        SCOPED_TRACE(commandLine);
+        SetUp();
+        Sim::SetCommandLine(commandLine);
+        Sim::At(1500, [] { Sim::MoveCursor(639, 479); });  // a hidden icon shows only during a visit
+        Sim::At(2500, [] {
+            Sim::RestartShell();
+            Sim::RestartShell();
+        });
+        std::vector<Sim::TrayEntry> shown;
+        Sim::At(2600, [&] { shown = Sim::TrayIcons(); });
+        QuitFromOutside(2700, 0);
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, NeverIcon);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
 }
 
 // Elevated where the message filter is missing, the program never hears of
