@@ -65,6 +65,9 @@ bool StartedUp = false;
 DWORD StartedAt = 0;  // when the main loop first asked for a message
 int StartsThisVisit = 0;
 int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
+// A hidden icon whose delete the shell refused may still be there, with the
+// last visit's picture; the program cannot tell it from one the shell lost.
+bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
 bool FailedAddSeen = false;
 
@@ -235,13 +238,15 @@ void CheckTick(const std::vector<std::string>& calls) {
     StartsThisVisit += starts;
     Check(StartsThisVisit <= 1, "the screen saver started twice in one visit");
 
-    // An icon the shell lost without telling the program comes back with the next visit.
+    // An icon the shell lost without telling the program comes back with the
+    // next visit; one that the shell would not delete may keep its picture.
     const bool hiddenShown = IconHidden == 1 && !b.shellRefuses && Scripted.unheardRestarts == RestartsBeforeVisit;
+    const bool pictureKnown = hiddenShown && !HiddenIconLeft;
     switch (path) {
         case Path::Now:
             Check(SaverSuppressed == b.suppressed && DisplayRequested == b.displayRequested && flagChanges == 0,
                   "a tick in the Sleep Now corner touched the flag or the display");
-            if (hiddenShown && Count(calls, "Shell_NotifyIconA(") == 1)
+            if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
                 Check(OurIcon() && OurIcon()->icon == NowIcon, "the hidden icon does not show the Sleep Now corner");
             break;
         case Path::Never:
@@ -249,7 +254,7 @@ void CheckTick(const std::vector<std::string>& calls) {
                   "a tick in the Sleep Never corner touched the Sleep Now visit");
             Check(SaverSuppressed == 1 && DisplayRequested == 1,
                   "after a tick in the Sleep Never corner the screen saver or the display is not held");
-            if (hiddenShown && Count(calls, "Shell_NotifyIconA(") == 1)
+            if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
                 Check(OurIcon() && OurIcon()->icon == NeverIcon,
                       "the hidden icon does not show the Sleep Never corner");
             break;
@@ -262,6 +267,7 @@ void CheckTick(const std::vector<std::string>& calls) {
             if (hiddenShown) Check(!OurIcon(), "a hidden icon outlived its visit");
             StartsThisVisit = 0;
             RestartsBeforeVisit = Scripted.unheardRestarts;
+            if (IconHidden == 1) HiddenIconLeft = b.shellRefuses;
             break;
     }
 }
@@ -432,8 +438,20 @@ void Taken(const MSG& msg) {
     Handling = true;
 }
 
+// A start whose first add failed is on its way out: it touches no settings
+// and offers nothing to click, however long its box stays open.
+void CheckFailingStart() {
+    const std::vector<std::string>& calls = Sim::Calls();
+    Check(Count(calls, "RegOpenKeyExA(") + Count(calls, "RegCreateKeyExA(") + Count(calls, "RegQueryValueExA(") +
+                  Count(calls, "RegSetValueExA(") ==
+              0,
+          "a failed start went to the registry");
+    Check(!OurIcon() && Sim::OpenDialogs().empty(), "a failed start put up its icon or a dialog");
+}
+
 void Waiting() {
     if (Handling) CheckMessage();
+    if (!StartedUp && Running->shellRefusesAtStart && !Running->hidden) CheckFailingStart();
     if (!StartedUp && Count(Sim::Calls(), "InitCommonControls()") > 0) {
         StartedUp = true;
         // The desktop's stop may be what ended a start-up box: no running start, that.
@@ -455,6 +473,7 @@ void ObserveRun(const Script& script) {
     StartedUp = false;
     StartsThisVisit = 0;
     RestartsBeforeVisit = 0;
+    HiddenIconLeft = false;
     LastTick.reset();
     FailedAddSeen = false;
     Sim::ObserveMessages(Taken, Waiting);

@@ -226,9 +226,17 @@ bool IconShown(HWND window) {
     return false;
 }
 
+// One mouse: while the menu is open, a click anywhere else only closes it.
+bool MenuTakesClick() {
+    if (Sim::OpenMenu() == nullptr) return false;
+    Sim::DismissMenu();
+    return true;
+}
+
 // The shell tells the window of what happens over its icon, and only while it is there.
 void MouseOnIcon(UINT message, WORD highWord) {
     const HWND window = MainWindow();
+    if (message != WM_MOUSEMOVE && MenuTakesClick()) return;
     if (window != nullptr && IconShown(window))
         PostMessageA(window, TrayCallbackMessage, 1, MAKELPARAM(message, highWord));
 }
@@ -293,29 +301,38 @@ void Carry(const Event& event) {
         }
         case Act::DismissMenu: Sim::DismissMenu(); break;
         case Act::SettingsClick:
-            if (const HWND dialog = ShownDialog(SettingsDialog))
+            if (const HWND dialog = ShownDialog(SettingsDialog); dialog && !MenuTakesClick())
                 Sim::Click(dialog, Pick(SettingsControls, static_cast<unsigned>(event.x)));
             break;
         case Act::SettingsType:
-            if (const HWND dialog = ShownDialog(SettingsDialog)) Sim::TypeText(dialog, CornerSizeEdit, event.text);
+            // While the menu is open, keys go to the menu.
+            if (const HWND dialog = ShownDialog(SettingsDialog); dialog && Sim::OpenMenu() == nullptr)
+                Sim::TypeText(dialog, CornerSizeEdit, event.text);
             break;
         case Act::SettingsSpin:
-            if (const HWND dialog = ShownDialog(SettingsDialog))
+            if (const HWND dialog = ShownDialog(SettingsDialog); dialog && !MenuTakesClick())
                 Sim::ClickUpDown(Sim::Control(dialog, CornerSizeSpin), event.x);
             break;
         case Act::SettingsCloseBox:
-            if (const HWND dialog = ShownDialog(SettingsDialog)) Sim::PressCloseBox(dialog);
+            if (const HWND dialog = ShownDialog(SettingsDialog); dialog && !MenuTakesClick())
+                Sim::PressCloseBox(dialog);
             break;
         case Act::AboutOk:
-            if (const HWND dialog = ShownDialog(AboutDialog)) Sim::Click(dialog, IDOK);
+            if (const HWND dialog = ShownDialog(AboutDialog); dialog && !MenuTakesClick()) Sim::Click(dialog, IDOK);
             break;
         case Act::AboutCloseBox:
-            if (const HWND dialog = ShownDialog(AboutDialog)) Sim::PressCloseBox(dialog);
+            if (const HWND dialog = ShownDialog(AboutDialog); dialog && !MenuTakesClick()) Sim::PressCloseBox(dialog);
             break;
         case Act::PressKey:
-            if (const HWND dialog = ShownDialog(0)) Sim::PressKey(dialog, event.x % 2 == 0 ? VK_RETURN : VK_ESCAPE);
+            if (Sim::OpenMenu() != nullptr) {
+                if (event.x % 2 == 1)
+                    Sim::DismissMenu();  // Esc closes the menu; Enter with nothing picked does nothing
+            } else if (const HWND dialog = ShownDialog(0)) {
+                Sim::PressKey(dialog, event.x % 2 == 0 ? VK_RETURN : VK_ESCAPE);
+            }
             break;
         case Act::AnswerBox: {
+            if (Sim::OpenMessageBoxes() == 0 || MenuTakesClick()) break;
             const std::vector<Sim::MessageBoxRecord> boxes = Sim::MessageBoxes();
             const Sim::MessageBoxRecord* box = NewestOpenBox(boxes);
             if (box == nullptr) break;
