@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -335,11 +336,32 @@ TEST_F(ProgramTest, ASecondRestartNoticeFindsTheIconBackAndItStillGoesWithThePro
 }
 
 // Elevated where the message filter is missing, the program never hears of
-// the restart: it still takes its hidden icon for shown, the delete at the
-// visit's end fails, and the next visit must add the icon, not modify it.
+// the restart: the delete at the visit's end fails on an icon the shell no
+// longer has, and the next visit must add the icon, not modify it.
 TEST_F(ProgramTest, AHiddenIconLostInAnUnheardRestartComesBackWithTheNextVisit) {
-    for (const bool straightOn : {false, true}) {  // the next visit in the other corner, or in the same
-        SCOPED_TRACE(straightOn ? "same corner" : "other corner");
+    struct Row {
+        const char* name;
+        std::function<void()> nextVisit;  // from 4.5 s, after the lost icon's visit and a tick in neither corner
+        int icon;                         // shown at 6.1 s
+    };
+    const Row rows[] = {
+        {"the other corner", [] { Sim::At(4500, [] { Sim::MoveCursor(0, 0); }); }, NowIcon},
+        {"the same corner", [] { Sim::At(4500, [] { Sim::MoveCursor(639, 479); }); }, NeverIcon},
+        {"its add refused, then the other corner",
+         [] {
+             Sim::At(4500, [] {
+                 Sim::MoveCursor(639, 479);
+                 Sim::RefuseShell(true);
+             });
+             Sim::At(5500, [] {
+                 Sim::RefuseShell(false);
+                 Sim::MoveCursor(0, 0);
+             });
+         },
+         NowIcon},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         SetUp();
         Sim::SetCommandLine("Dozwell.exe -noshow");
         Sim::RunElevated(true);
@@ -347,13 +369,13 @@ TEST_F(ProgramTest, AHiddenIconLostInAnUnheardRestartComesBackWithTheNextVisit) 
         Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
         Sim::At(2500, [] { Sim::RestartShell(); });
         Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
-        Sim::At(4500, [=] { straightOn ? Sim::MoveCursor(639, 479) : Sim::MoveCursor(0, 0); });
+        row.nextVisit();
         std::vector<Sim::TrayEntry> shown;
-        Sim::At(5100, [&] { shown = Sim::TrayIcons(); });
-        CloseProgram(5200);
+        Sim::At(6100, [&] { shown = Sim::TrayIcons(); });
+        CloseProgram(6200);
         EXPECT_EQ(Run(), 0);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].icon, straightOn ? NeverIcon : NowIcon);
+        EXPECT_EQ(shown[0].icon, row.icon);
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
     }
 }

@@ -31,13 +31,11 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 // Puts a corner's picture in the tray: a hidden icon comes into being for the
-// visit, a permanent one just changes, and so does a hidden one that this
-// visit already put up in the other corner. One left from an earlier visit is
-// added afresh: the shell may have lost it in a restart that never reached
-// us, and a modify would then fail on every visit to come.
-static void ShowTrayImage(int image, bool visitShown) {
+// visit, a permanent one just changes, and so does a hidden one that the visit
+// already added in the other corner.
+static void ShowTrayImage(int image) {
     SetTrayImage(image);
-    if (IconHidden == 0 || (visitShown && TrayIconShown == 1))
+    if (IconHidden == 0 || TrayIconShown == 1)
         ModifyTrayIcon();
     else
         AddTrayIcon();
@@ -47,8 +45,7 @@ static void ShowTrayImage(int image, bool visitShown) {
 // it, the second starts the screen saver, and that is all for this visit.
 static LRESULT OnSleepNowTick(HWND window) {
     if (SaverLaunched != 0) return 0;
-    // The display is held exactly when this visit has shown the Sleep Never corner.
-    if (DwellTicks == 0) ShowTrayImage(NowIcon, DisplayRequested == 1);
+    if (DwellTicks == 0) ShowTrayImage(NowIcon);
     DwellTicks += 1;
     if (DwellTicks < 2) return 0;
     SaverLaunched = 1;
@@ -67,7 +64,7 @@ static LRESULT OnSleepNeverTick() {
     // The flag alone does not stop the display's own power-off timer.
     DisplayRequested = 1;
     SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
-    ShowTrayImage(NeverIcon, DwellTicks > 0);  // the visit began in the Sleep Now corner
+    ShowTrayImage(NeverIcon);
     return 0;
 }
 
@@ -94,6 +91,10 @@ static LRESULT OnNoCornerTick() {
         ModifyTrayIcon();
     } else {
         DeleteTrayIcon();
+        // Whatever the shell answered, the next visit adds an icon of its own:
+        // the shell may have lost this one in a restart that never reached us,
+        // and modifying it would fail on every visit to come.
+        TrayIconShown = 0;
     }
     return 0;
 }
