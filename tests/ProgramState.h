@@ -19,7 +19,7 @@ inline void ResetProgramState() {
     IconHidden = 0;
     AppInstance = nullptr;
     TrayPopup = nullptr;
-    DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = 0;
+    DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = VisitIconAdded = 0;
     ScreenWidth = ScreenHeight = 0;
     TrayIcon = {};
     TrayIconShown = 0;
