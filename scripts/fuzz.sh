@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with clang in build/fuzz, runs each
 # over its saved corpus as a regression test, then fuzzes each for a bounded
-# time, all three at once. Fails on any finding; the input that caused it is
+# time, all at once. Fails on any finding; the input that caused it is
 # kept in build/fuzz/findings/ (add it to fuzz/corpus/NAME/ once fixed).
 #   scripts/fuzz.sh              20 s per fuzzer
 #   FUZZ_SECONDS=300 scripts/fuzz.sh
@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-20}
 build=build/fuzz  # the fuzz preset's
-fuzzers=(settings noshow watch)
-declare -A max_len=([settings]=4096 [noshow]=100000 [watch]=4096)
+fuzzers=(settings noshow watch program)
+declare -A max_len=([settings]=4096 [noshow]=100000 [watch]=4096 [program]=1024)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (Debian: clang, libclang-rt-14-dev)" >&2; exit 2; }
 

@@ -168,6 +168,27 @@ TEST_F(ProgramEndTest, AHiddenVisitsIconGoesWithTheProgram) {
     }
 }
 
+// The shell would not delete the icon when the visit ended, and the next
+// visit's add finds it still there: it is the program's all the same, and
+// goes with it.
+TEST_F(ProgramEndTest, AHiddenIconTheShellWouldNotDeleteStillGoesWithTheProgram) {
+    Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+    Sim::At(2500, [] {
+        Sim::MoveCursor(320, 240);
+        Sim::RefuseShell(true);
+    });
+    Sim::At(3500, [] {
+        Sim::RefuseShell(false);
+        Sim::MoveCursor(0, 0);
+    });
+    std::vector<Sim::TrayEntry> shown;
+    Sim::At(4100, [&] { shown = Sim::TrayIcons(); });
+    QuitFromOutside(4200, 0);
+    EXPECT_EQ(RunProgram("Dozwell.exe -noshow"), 0);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+}
+
 TEST_F(ProgramEndTest, WithoutAnIconShownTheEndMakesNoShellCall) {
     const auto atExit = CallsFrom(1400);
     QuitFromOutside(1500, 0);

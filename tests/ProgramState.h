@@ -5,6 +5,7 @@
 
 #include "platform/SimDesktop.h"
 #include "settings/Settings.h"
+#include "settings/SettingsDialog.h"
 #include "shell/SaverNotice.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
@@ -18,9 +19,10 @@ inline void ResetProgramState() {
     IconHidden = 0;
     AppInstance = nullptr;
     TrayPopup = nullptr;
-    DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = 0;
+    DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = VisitIconAdded = 0;
     ScreenWidth = ScreenHeight = 0;
     TrayIcon = {};
     TrayIconShown = 0;
     SaverNoticeGiven = 0;
+    PendingNowCorner = PendingNeverCorner = 0;
 }

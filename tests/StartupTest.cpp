@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,7 @@ TEST_F(ProgramTest, LaunchStartOneStartsTheSaverDuringCreationOnly) {
         SCOPED_TRACE("LaunchStart " + std::to_string(launch));
         SetUp();
         StoreSettings({TopLeft, BottomRight, 3, launch});
-        Sim::At(1, [starts] {
+        Sim::At(1, [starts = starts] {
             EXPECT_EQ(Sim::SaverStarts(), starts);  // before the first tick
             EXPECT_EQ(DwellTicks, 0);
             EXPECT_EQ(SaverLaunched, 0);
@@ -176,6 +177,28 @@ TEST_F(ProgramTest, FailedAddShowsTheBoxAndEndsWithoutReadingTheRegistry) {
     EXPECT_THAT(Sim::CallsNamed({"SetTimer", "KillTimer"}),
                 ElementsAre("SetTimer(Dozwell, 1, 1000, NULL)", "KillTimer(Dozwell, 1)"));
     EXPECT_EQ(Settings.CornerSize, 3);
+}
+
+// The shell comes up while the failed start's box is open (the program was
+// started before the taskbar): the program is on its way out and takes no
+// icon back, so nothing of it can be opened before it ends.
+TEST_F(ProgramTest, AFailedStartTakesNoIconBackWhenTheShellComesUp) {
+    StoreSettings({BottomLeft, TopRight, 9, 0});
+    Sim::HoldMessageBoxes(true);
+    Sim::RefuseShell(true);
+    Sim::At(500, [] {
+        Sim::RefuseShell(false);
+        Sim::RestartShell();
+    });
+    std::vector<Sim::TrayEntry> whileOpen = {{}};
+    Sim::At(600, [&] { whileOpen = Sim::TrayIcons(); });
+    Sim::At(1000, [] { Sim::AnswerMessageBox(IDOK); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Sim::Now(), 1000u);
+    EXPECT_THAT(whileOpen, IsEmpty());
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_ADD")));
+    EXPECT_THAT(Sim::CallsNamed({"RegOpenKeyExA", "RegCreateKeyExA"}), IsEmpty());
 }
 
 TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {
@@ -321,6 +344,74 @@ TEST_F(ProgramTest, ShellRestartBringsAHiddenIconBackOnlyDuringAVisit) {
     CloseProgram(5200);
     EXPECT_EQ(Run(), 0);
     EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+}
+
+// Two restart notices before the program takes the first: the second finds
+// the icon back already, and the refused add does not make it count as gone;
+// so a quit from outside still takes it along.
+TEST_F(ProgramTest, ASecondRestartNoticeFindsTheIconBackAndItStillGoesWithTheProgram) {
+    for (const char* commandLine : {"Dozwell.exe", "Dozwell.exe -noshow"}) {
+        SCOPED_TRACE(commandLine);
+        SetUp();
+        Sim::SetCommandLine(commandLine);
+        Sim::At(1500, [] { Sim::MoveCursor(639, 479); });  // a hidden icon shows only during a visit
+        Sim::At(2500, [] {
+            Sim::RestartShell();
+            Sim::RestartShell();
+        });
+        std::vector<Sim::TrayEntry> shown;
+        Sim::At(2600, [&] { shown = Sim::TrayIcons(); });
+        QuitFromOutside(2700, 0);
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, NeverIcon);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
+// Elevated where the message filter is missing, the program never hears of
+// the restart: the delete at the visit's end fails on an icon the shell no
+// longer has, and the next visit must add the icon, not modify it.
+TEST_F(ProgramTest, AHiddenIconLostInAnUnheardRestartComesBackWithTheNextVisit) {
+    struct Row {
+        const char* name;
+        std::function<void()> nextVisit;  // from 4.5 s, after the lost icon's visit and a tick in neither corner
+        int icon;                         // shown at 6.1 s
+    };
+    const Row rows[] = {
+        {"the other corner", [] { Sim::At(4500, [] { Sim::MoveCursor(0, 0); }); }, NowIcon},
+        {"the same corner", [] { Sim::At(4500, [] { Sim::MoveCursor(639, 479); }); }, NeverIcon},
+        {"its add refused, then the other corner",
+         [] {
+             Sim::At(4500, [] {
+                 Sim::MoveCursor(639, 479);
+                 Sim::RefuseShell(true);
+             });
+             Sim::At(5500, [] {
+                 Sim::RefuseShell(false);
+                 Sim::MoveCursor(0, 0);
+             });
+         },
+         NowIcon},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Sim::SetCommandLine("Dozwell.exe -noshow");
+        Sim::RunElevated(true);
+        Sim::LackMessageFilter(true);
+        Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+        Sim::At(2500, [] { Sim::RestartShell(); });
+        Sim::At(3500, [] { Sim::MoveCursor(320, 240); });
+        row.nextVisit();
+        std::vector<Sim::TrayEntry> shown;
+        Sim::At(6100, [&] { shown = Sim::TrayIcons(); });
+        CloseProgram(6200);
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, row.icon);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ std::optional<RegValue> ReadValue(const std::string& path, const std::string& na
 std::vector<std::string> ValueNames(const std::string& path);  // in the order they were created
 // The nth call (1 = the next one) of the named registry function from now on fails with error.
 void FailRegistryCall(const std::string& function, int nth, LSTATUS error);
-int OpenKeyHandles();  // key handles opened and not yet closed
+int OpenKeyHandles();           // key handles opened and not yet closed
+int PendingRegistryFailures();  // failures planned with FailRegistryCall that have not happened yet
 
 // ---- Time, windows and messages ----------------------------------------------------------
 
@@ -92,6 +93,13 @@ void SetCommandLine(const std::string& line);
 
 void FailClassRegistration(bool fail);        // RegisterClassExA fails and registers nothing
 void SetDefWindowProcResult(LRESULT result);  // what DefWindowProcA returns (default 0)
+
+// A look at the program between two messages, for checks that must hold
+// whatever it does: `taken` runs when one of its loops (its own, a menu's, a
+// dialog's, a message box's) takes a message, before it is handled; `waiting`
+// when a loop asks for the next one, so everything the message before did is
+// done, unless that message opened the loop that asks. Reset removes both.
+void ObserveMessages(std::function<void(const MSG& taken)> taken, std::function<void()> waiting);
 
 HWND FindWindowByClass(const std::string& className);
 bool IsWindow(HWND window);
@@ -112,7 +120,7 @@ struct MessageBoxRecord {
 };
 std::vector<MessageBoxRecord> MessageBoxes();
 void HoldMessageBoxes(bool hold);
-void AnswerMessageBox(int button);  // the newest open box closes with this button
+void AnswerMessageBox(int button);  // the newest open box closes with this button when its loop next looks
 int OpenMessageBoxes();
 
 // The program runs elevated: a message from a less privileged process (the
@@ -137,13 +145,17 @@ struct MenuItemState {
 };
 std::vector<MenuItemState> MenuItems(HMENU menu);
 bool MenuItemChecked(HMENU menu, UINT id);  // the command item, sub-menus searched too
-HMENU OpenMenu();                           // the popup menu being tracked, or null
+// A dialog or a held message box that opens while the menu is open closes
+// it without a choice, as the window that becomes active ends the menu.
+HMENU OpenMenu();  // the popup menu being tracked, or null
 POINT OpenMenuPosition();
 void ChooseMenuItem(UINT id);  // the user clicks this item of the open menu
 void DismissMenu();            // the user clicks outside the open menu
 
 // ---- Dialogs --------------------------------------------------------------------------------
 
+// A dialog leaves the screen when it ends (IsVisible turns false), but stays
+// among the open ones until its loop resumes and destroys it.
 std::vector<HWND> OpenDialogs();  // oldest first
 HWND TopDialog();                 // the newest open dialog, or null
 int DialogTemplate(HWND dialog);  // the resource number it was built from

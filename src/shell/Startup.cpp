@@ -93,6 +93,9 @@ LRESULT OnCreate(HWND window) {
 
     IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
     if (IconHidden == 0 && !AddTrayIcon()) {
+        // On its way out the program takes no icon back, should the shell
+        // come up while the box is open: nothing of it could be used.
+        TaskbarCreatedMessage = 0;
         MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
         return 0;
@@ -113,10 +116,12 @@ LRESULT OnDestroy(HWND) {
 
 // The shell restarted and lost our icon. Put it back as it stands, a hidden
 // one only if a corner visit is showing it; otherwise a hidden icon comes
-// back by itself on the next visit.
+// back by itself on the next visit. A refused add may have found it back
+// already (a second notice came before we took the first): a modify tells.
 LRESULT OnTaskbarCreated() {
     const bool wasShown = TrayIconShown == 1;
     TrayIconShown = 0;
-    if (IconHidden == 0 || wasShown) AddTrayIcon();
+    if (IconHidden != 0 && !wasShown) return 0;
+    if (!AddTrayIcon() && ModifyTrayIcon()) TrayIconShown = 1;
     return 0;
 }

@@ -10,6 +10,7 @@ std::int32_t DwellTicks = 0;
 std::int32_t SaverLaunched = 0;
 std::int32_t SaverSuppressed = 0;
 std::int32_t DisplayRequested = 0;
+std::int32_t VisitIconAdded = 0;
 std::int32_t ScreenWidth = 0;
 std::int32_t ScreenHeight = 0;
 
@@ -31,14 +32,16 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 // Puts a corner's picture in the tray: a hidden icon comes into being for the
-// visit, a permanent one just changes, and so does a hidden one that the visit
-// already added in the other corner.
+// visit, a permanent one just changes, and so does a hidden one that this
+// visit added in the other corner, if it is still there. Only that one: an
+// icon left from an earlier visit may be one the shell lost in a restart that
+// never reached us, and only an add brings it back.
 static void ShowTrayImage(int image) {
     SetTrayImage(image);
-    if (IconHidden == 0 || TrayIconShown == 1)
+    if (IconHidden == 0 || (VisitIconAdded == 1 && TrayIconShown == 1))
         ModifyTrayIcon();
-    else
-        AddTrayIcon();
+    else if (AddTrayIcon())
+        VisitIconAdded = 1;
 }
 
 // The cursor rests in the Sleep Now corner: the first tick of the visit shows
@@ -95,6 +98,7 @@ void EndWatching() {
 static LRESULT OnNoCornerTick() {
     DwellTicks = 0;
     SaverLaunched = 0;
+    VisitIconAdded = 0;
     GiveScreenSaverBack();
     if (IconHidden == 0) {
         SetTrayImage(ActiveIcon);

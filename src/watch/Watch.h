@@ -16,6 +16,9 @@ extern std::int32_t SaverSuppressed;
 // 1 while the watcher has asked Windows to keep the display on: from the first
 // tick of a Sleep Never visit to the end of that visit.
 extern std::int32_t DisplayRequested;
+// With "-noshow": 1 from the shell taking this visit's add of the icon to the
+// visit's end.
+extern std::int32_t VisitIconAdded;
 // The primary screen's size, read afresh on every active tick.
 extern std::int32_t ScreenWidth;
 extern std::int32_t ScreenHeight;

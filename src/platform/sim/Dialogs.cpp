@@ -159,6 +159,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     const auto layout = Sim::Res::DecodeDialog(*data);
     if (!layout) return -1;
     const int number = static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName));
+    CancelMenu();
     const HWND handle = Sim::CreateDialogWindow(number, *layout, owner, dialogProc);
     SimWindow& dialog = *FindWindow(handle);
     Deliver(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(Sim::FirstTabStop(handle)), initParam);
@@ -169,11 +170,13 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     return result;
 }
 
+// The dialog leaves the screen at once; it is destroyed when its loop next looks.
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     SIM_LOG("EndDialog(" + Sim::Label(dialog) + ", " + std::to_string(result) + ")");
     if (!Sim::IsDialog(dialog)) return FALSE;
     SimWindow* found = FindWindow(dialog);
     found->dialogEnded = true;
     found->dialogResult = result;
+    found->visible = false;
     return TRUE;
 }

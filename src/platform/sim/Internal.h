@@ -97,6 +97,7 @@ bool IsClass(const SimWindow& window, const std::string& className);
 // ---- Menus and common controls -----------------------------------------------------------
 
 HMENU LoadMenuResource(HINSTANCE instance, LPCSTR name);  // null when there is none
+void CancelMenu();  // another window became active: the open menu closes without a choice
 bool CommonControlsReady();
 
 // ---- Reset of each part ---------------------------------------------------------------

@@ -134,6 +134,13 @@ void DismissMenu() {
 
 namespace Internal {
 
+// The menu's loop ends once the window that took its place has gone.
+void CancelMenu() {
+    if (OpenMenu() == nullptr) return;
+    Tracked->closed = true;
+    Tracked->chosen = 0;
+}
+
 HMENU LoadMenuResource(HINSTANCE instance, LPCSTR name) {
     const std::vector<std::uint8_t>* data = FindResource(instance, ResMenu, name);
     if (data == nullptr) return nullptr;

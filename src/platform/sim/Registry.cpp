@@ -231,6 +231,8 @@ void FailRegistryCall(const std::string& function, int nth, LSTATUS error) {
     Failures.push_back({function, nth, error});
 }
 
+int PendingRegistryFailures() { return static_cast<int>(Failures.size()); }
+
 int OpenKeyHandles() {
     return static_cast<int>(std::count_if(Handles.begin(), Handles.end(), [](const OpenKey& key) { return key.open; }));
 }

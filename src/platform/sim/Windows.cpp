@@ -59,6 +59,8 @@ std::vector<std::pair<HWND, UINT>> LetThrough;
 // What GetModuleHandleA gives for user32.dll; its value means nothing.
 int User32Module;
 HWND ForegroundWindow = nullptr;
+std::function<void(const MSG&)> TakenObserver;
+std::function<void()> WaitingObserver;
 bool ClassRegistrationFails = false;
 LRESULT DefaultResult = 0;
 bool CommonControls = false;
@@ -181,13 +183,21 @@ int OpenMessageBoxes() {
     return static_cast<int>(std::count_if(Boxes.begin(), Boxes.end(), [](const MessageBoxRecord& box) { return box.open; }));
 }
 
+// Like a click in a menu, the answer ends the box's loop when it next looks,
+// at this same time; the wake-up message goes to no window.
 void AnswerMessageBox(int button) {
     for (auto box = Boxes.rbegin(); box != Boxes.rend(); ++box)
         if (box->open) {
             box->open = false;
             box->answer = button;
+            Internal::PostQuietly(nullptr, 0, 0, 0);
             return;
         }
+}
+
+void ObserveMessages(std::function<void(const MSG& taken)> taken, std::function<void()> waiting) {
+    TakenObserver = std::move(taken);
+    WaitingObserver = std::move(waiting);
 }
 
 void RunElevated(bool elevated) { Elevated = elevated; }
@@ -245,22 +255,24 @@ LRESULT Deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-bool NextMessage(MSG& msg) {
+namespace {
+
+void TakeNext(MSG& msg) {
     for (;;) {
         if (Stopped) {
             msg = Quit(StoppedExitCode);
-            return false;
+            return;
         }
         RunDueActions();
         if (!Queue.empty()) {
             msg = Queue.front();
             Queue.pop_front();
-            return msg.message != WM_QUIT;
+            return;
         }
         if (QuitPosted) {
             QuitPosted = false;
             msg = Quit(static_cast<WPARAM>(QuitCode));
-            return false;
+            return;
         }
         if (Timer* timer = DueTimer()) {
             msg = {};
@@ -269,7 +281,7 @@ bool NextMessage(MSG& msg) {
             msg.wParam = timer->id;
             msg.time = Clock;
             timer->due = Clock + timer->period;
-            return true;
+            return;
         }
         DWORD next = 0;
         if (!NextEventTime(next) || next > TimeLimit) {
@@ -278,6 +290,15 @@ bool NextMessage(MSG& msg) {
         }
         Clock = next;
     }
+}
+
+}  // namespace
+
+bool NextMessage(MSG& msg) {
+    if (WaitingObserver) WaitingObserver();
+    TakeNext(msg);
+    if (TakenObserver) TakenObserver(msg);
+    return msg.message != WM_QUIT;
 }
 
 void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -320,6 +341,8 @@ void ResetWindows() {
     MessageFilterMissing = false;
     LetThrough.clear();
     ForegroundWindow = nullptr;
+    TakenObserver = nullptr;
+    WaitingObserver = nullptr;
     ClassRegistrationFails = false;
     DefaultResult = 0;
     CommonControls = false;
@@ -490,6 +513,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     SIM_LOG("MessageBoxA(" + Sim::Label(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + Hex(type) + ")");
     Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type, false, FirstButton(type)});
     if (!Sim::BoxesHeld) return FirstButton(type);
+    CancelMenu();
     const std::size_t index = Sim::Boxes.size() - 1;
     Sim::Boxes[index].open = true;
     Sim::Boxes[index].answer = 0;

@@ -1,0 +1,520 @@
+// Between two messages the program must be in a sane state, and what the
+// message just handled did must fit what it was: a tick, an OK in the
+// Settings dialog, the message after a start of the screen saver. Each check
+// fails with the script, the message and its calls.
+#include "ProgramChecks.h"
+
+#include "platform/SimDesktop.h"
+#include "res/ResourceIds.h"
+#include "settings/Settings.h"
+#include "shell/SaverNotice.h"
+#include "shell/Startup.h"
+#include "shell/Tray.h"
+#include "shell/TrayMenu.h"
+#include "watch/Watch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ProgramFuzz {
+namespace {
+
+const std::string SettingsKey = "Software\\Vantorell\\Dozwell";
+// The values in the order a save writes them.
+const char* const WriteOrder[] = {"dummy", "Never", "Now", "CornerSize", "LaunchStart"};
+constexpr std::size_t StoredCount = 5;
+
+constexpr UINT ButtonClick = 0x00F5;     // BM_CLICK: how the desktop hands a control the user's click
+constexpr int StoppedExitCode = 0xDEAD;  // the desktop's code for a run stopped at its time limit
+// The program ends at once when asked; a second is the slack allowed.
+constexpr DWORD EndBound = 1000;
+constexpr DWORD TickPeriod = 1000;
+
+const char NoticeText[] =
+    "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
+    "Open the Screen Saver Settings now?";
+
+// What a message found when it was taken.
+struct Before {
+    MSG msg;
+    std::int32_t active, dwell, launched, suppressed, displayRequested;
+    SettingsRecord settings;
+    bool flag;
+    int starts;
+    int notices;
+    int pendingFailures;
+    POINT cursor;
+    int width, height;
+    bool cursorFails, switchRefused, shellRefuses, saverChosen;
+    // An OK for a Settings dialog: what the dialog showed.
+    HWND okDialog;
+    int checkedNow, checkedNever;  // the radio buttons' ids, 0 for none
+    std::string sizeText;
+    bool launchChecked;
+    std::optional<Sim::RegValue> stored[StoredCount];
+};
+
+const Script* Running = nullptr;
+Before Last;
+bool Handling = false;  // Last's message has not been checked yet
+bool StartedUp = false;
+DWORD StartedAt = 0;  // when the main loop first asked for a message
+int StartsThisVisit = 0;
+int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
+// A hidden icon whose delete the shell refused may still be there, with the
+// last visit's picture; the program cannot tell it from one the shell lost.
+bool HiddenIconLeft = false;
+std::optional<DWORD> LastTick;
+bool FailedAddSeen = false;
+
+std::string Describe(const MSG& msg) {
+    char text[160];
+    std::snprintf(text, sizeof text, "message 0x%X to %s (wParam 0x%llX, lParam 0x%llX)", msg.message,
+                  Sim::Label(msg.hwnd).c_str(), static_cast<unsigned long long>(msg.wParam),
+                  static_cast<unsigned long long>(msg.lParam));
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "program fuzzer: %s\n  at %u ms, after %s\n", what.c_str(), static_cast<unsigned>(Sim::Now()),
+                 Handling || StartedUp ? Describe(Last.msg).c_str() : "the start");
+    if (Running) PrintScript(*Running);
+    std::fprintf(stderr, "calls since that message was taken:\n");
+    for (const std::string& call : Sim::Calls()) std::fprintf(stderr, "  %s\n", call.c_str());
+    std::abort();
+}
+
+void Check(bool holds, const char* what) {
+    if (!holds) Fail(what);
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+int Count(const std::vector<std::string>& calls, const char* prefix) {
+    int count = 0;
+    for (const std::string& call : calls) count += StartsWith(call, prefix) ? 1 : 0;
+    return count;
+}
+
+int CountStarts(const std::vector<std::string>& calls) {
+    int count = 0;
+    for (const std::string& call : calls)
+        count += StartsWith(call, "DefWindowProcA(") && call.find("WM_SYSCOMMAND, SC_SCREENSAVE") != std::string::npos;
+    return count;
+}
+
+// The program's window, also once it is destroyed.
+HWND Window = nullptr;
+
+HWND MainWindow() {
+    if (Window == nullptr) Window = Sim::FindWindowByClass("Dozwell");
+    return Window;
+}
+
+std::optional<Sim::TrayEntry> OurIcon() {
+    const HWND window = MainWindow();
+    for (const Sim::TrayEntry& entry : Sim::TrayIcons())
+        if (window != nullptr && entry.window == window && entry.id == 1) return entry;
+    return std::nullopt;
+}
+
+int Boxes(const char* caption) {
+    int count = 0;
+    for (const Sim::MessageBoxRecord& box : Sim::MessageBoxes()) count += box.caption == caption ? 1 : 0;
+    return count;
+}
+
+int YesAnswers() {
+    int count = 0;
+    for (const Sim::MessageBoxRecord& box : Sim::MessageBoxes())
+        count += box.caption == "Dozwell" && !box.open && box.answer == IDYES ? 1 : 0;
+    return count;
+}
+
+bool Apart(Corner a, Corner b) { return a != b || a < TopLeft || a > BottomRight; }
+
+bool SameSettings(const SettingsRecord& a, const SettingsRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The Settings dialog that this message is an OK for: a click on its OK
+// button, or Enter on it.
+HWND OkTarget(const MSG& msg) {
+    for (HWND dialog : Sim::OpenDialogs()) {
+        if (Sim::DialogTemplate(dialog) != SettingsDialog) continue;
+        if (msg.message == ButtonClick && msg.hwnd == Sim::Control(dialog, IDOK)) return dialog;
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == dialog) return dialog;
+    }
+    return nullptr;
+}
+
+int CheckedIn(HWND dialog, int base) {
+    for (int id = base + NoCorner; id <= base + BottomRight; ++id)
+        if (Sim::IsChecked(dialog, id)) return id;
+    return 0;
+}
+
+// ---- Whatever the message was ------------------------------------------------------------------
+
+void CheckState() {
+    Check(DwellTicks >= 0 && DwellTicks <= 2, "DwellTicks outside 0 to 2");
+    Check(SaverLaunched == (DwellTicks == 2 ? 1 : 0), "SaverLaunched is not 1 exactly when DwellTicks is 2");
+    Check(SaverSuppressed == 0 || SaverSuppressed == 1, "SaverSuppressed outside 0 and 1");
+    Check(DisplayRequested == 0 || DisplayRequested == 1, "DisplayRequested outside 0 and 1");
+    // The flag starts on and only the program switches it.
+    Check(Sim::SaverFlag() || SaverSuppressed == 1, "the screen-saver flag is off while the program does not hold it");
+    Check(Scripted.switchEverRefused || Sim::SaverFlag() == (SaverSuppressed == 0),
+          "the screen-saver flag disagrees with SaverSuppressed although Windows never refused it");
+    Check(Sim::DisplayKeptOn() == (DisplayRequested == 1), "the display request disagrees with DisplayRequested");
+
+    int settingsShown = 0;
+    for (HWND dialog : Sim::OpenDialogs()) {
+        if (Sim::DialogTemplate(dialog) != SettingsDialog || !Sim::IsVisible(dialog)) continue;
+        ++settingsShown;
+        for (Corner corner = TopLeft; corner <= BottomRight; ++corner)
+            Check(!(Sim::IsChecked(dialog, NowRadioBase + corner) && Sim::IsChecked(dialog, NeverRadioBase + corner)),
+                  "the Settings dialog shows one corner for both Sleep Now and Sleep Never");
+    }
+    Check(settingsShown <= 1, "two Settings dialogs are open");
+    Check(Sim::OpenMessageBoxes() <= 1, "two message boxes are open");
+    Check(Boxes("Dozwell") <= 1, "the screen-saver notice was given twice in one run");
+    Check(static_cast<int>(Sim::ShellRuns().size()) <= YesAnswers(), "something was started without a Yes");
+    Check(Sim::OpenKeyHandles() == 0, "a registry key is left open between two messages");
+
+    Check(Active == 0 || Active == 1, "Active outside 0 and 1");
+    Check(IconHidden == (Running->hidden ? 1 : 0), "IconHidden does not follow the command line");
+    Check(IconHidden == 0 || Active == 1, "watching was switched off without a permanent icon");
+    Check(std::strcmp(TrayIcon.szTip, Active == 1 ? "Dozwell Active" : "Dozwell Inactive") == 0,
+          "the tip does not say whether the corners are watched");
+    if (Sim::OpenMenu() != nullptr)
+        Check(Sim::MenuItemChecked(TrayPopup, CmdActive) == (Active == 1),
+              "the open menu's check mark does not say whether the corners are watched");
+    Check(Apart(Settings.NowCorner, Settings.NeverCorner), "Sleep Now and Sleep Never share a corner");
+}
+
+// ---- A tick ---------------------------------------------------------------------------------------
+
+enum class Path { Inactive, NoPosition, Now, Never, Neither };
+
+Path PathOf(const Before& tick) {
+    if (tick.active == 0) return Path::Inactive;
+    if (tick.cursorFails) return Path::NoPosition;
+    const SettingsRecord& s = tick.settings;
+    if (CursorInCorner(s.NowCorner, tick.cursor.x, tick.cursor.y, tick.width, tick.height, s.CornerSize))
+        return Path::Now;
+    if (CursorInCorner(s.NeverCorner, tick.cursor.x, tick.cursor.y, tick.width, tick.height, s.CornerSize))
+        return Path::Never;
+    return Path::Neither;
+}
+
+void CheckTick(const std::vector<std::string>& calls) {
+    const Before& b = Last;
+    LastTick = b.msg.time;
+    const Path path = PathOf(b);
+    const bool unchanged = DwellTicks == b.dwell && SaverLaunched == b.launched && SaverSuppressed == b.suppressed &&
+                           DisplayRequested == b.displayRequested;
+    const int starts = Sim::SaverStarts() - b.starts;
+    if (path == Path::Inactive) {
+        Check(calls.empty(), "a tick while watching is off made a platform call");
+        Check(unchanged && Sim::SaverFlag() == b.flag, "a tick while watching is off changed something");
+        return;
+    }
+    Check(calls.size() >= 3 && calls[0] == "GetSystemMetrics(SM_CXSCREEN)" &&
+              calls[1] == "GetSystemMetrics(SM_CYSCREEN)" && calls[2] == "GetCursorPos()",
+          "a tick did not begin with the width, the height and the cursor");
+    if (path == Path::NoPosition) {
+        Check(calls.size() == 3 && unchanged, "a tick without a cursor position went on");
+        return;
+    }
+    const int flagChanges = Count(calls, "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE");
+    Check(Count(calls, "LoadIconA(") <= 1, "more than one image load in a tick");
+    Check(Count(calls, "Shell_NotifyIconA(") <= 1, "more than one tray call in a tick");
+    Check(Count(calls, "SetThreadExecutionState(") <= 1, "more than one display request in a tick");
+    Check(flagChanges + starts <= 1, "more than one flag change or start in a tick");
+    Check(starts == CountStarts(calls), "a start that the tick's calls do not show");
+    Check((starts == 1) == (b.launched == 0 && SaverLaunched == 1), "a start without SaverLaunched becoming 1");
+    StartsThisVisit += starts;
+    Check(StartsThisVisit <= 1, "the screen saver started twice in one visit");
+
+    // An icon the shell lost without telling the program comes back with the
+    // next visit; one that the shell would not delete may keep its picture.
+    const bool hiddenShown = IconHidden == 1 && !b.shellRefuses && Scripted.unheardRestarts == RestartsBeforeVisit;
+    const bool pictureKnown = hiddenShown && !HiddenIconLeft;
+    switch (path) {
+        case Path::Now:
+            Check(SaverSuppressed == b.suppressed && DisplayRequested == b.displayRequested && flagChanges == 0,
+                  "a tick in the Sleep Now corner touched the flag or the display");
+            if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
+                Check(OurIcon() && OurIcon()->icon == NowIcon, "the hidden icon does not show the Sleep Now corner");
+            break;
+        case Path::Never:
+            Check(DwellTicks == b.dwell && SaverLaunched == b.launched && starts == 0,
+                  "a tick in the Sleep Never corner touched the Sleep Now visit");
+            Check(SaverSuppressed == 1 && DisplayRequested == 1,
+                  "after a tick in the Sleep Never corner the screen saver or the display is not held");
+            if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
+                Check(OurIcon() && OurIcon()->icon == NeverIcon,
+                      "the hidden icon does not show the Sleep Never corner");
+            break;
+        default:
+            Check(DwellTicks == 0 && SaverLaunched == 0 && starts == 0, "a tick in neither corner left the visit on");
+            Check(DisplayRequested == 0 && !Sim::DisplayKeptOn(), "a tick in neither corner left the display held");
+            Check(Sim::SaverFlag() || (b.switchRefused && SaverSuppressed == 1),
+                  "after a tick in neither corner the screen-saver flag is off, and Windows did not refuse it");
+            Check(SaverSuppressed == 0 || b.switchRefused, "a tick in neither corner kept the flag without a refusal");
+            if (hiddenShown) Check(!OurIcon(), "a hidden icon outlived its visit");
+            StartsThisVisit = 0;
+            RestartsBeforeVisit = Scripted.unheardRestarts;
+            if (IconHidden == 1) HiddenIconLeft = b.shellRefuses;
+            break;
+    }
+}
+
+// ---- An OK in the Settings dialog ---------------------------------------------------------------
+
+std::vector<BYTE> Bytes(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits >> 16),
+            static_cast<BYTE>(bits >> 24)};
+}
+
+// The size box's text as a number where there is no doubt about it: digits
+// alone that fit, or nothing, or letters alone, which are no number.
+std::optional<std::int32_t> PlainNumber(const std::string& text) {
+    bool digits = true, letters = true;
+    for (const char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        letters = letters && c >= 'a' && c <= 'z';
+    }
+    if (text.empty() || (letters && !digits)) return 0;
+    if (!digits || text.size() > 10) return std::nullopt;
+    const std::uint64_t value = std::stoull(text);
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+// Everything the dialog showed became the settings, and the key holds them in
+// the stored form, except where a failed write stopped the save: then the
+// values before it are new and the rest as they were.
+void CheckCommit() {
+    const Before& b = Last;
+    // A corner below -1 from an edited key opens the dialog with a button of
+    // the other group checked (561 - 9 is Sleep Now's 552): what the buttons
+    // show says nothing then.
+    const bool shownCorners = b.settings.NowCorner >= NoCorner && b.settings.NowCorner <= BottomRight &&
+                              b.settings.NeverCorner >= NoCorner && b.settings.NeverCorner <= BottomRight;
+    if (shownCorners && b.checkedNow != 0)
+        Check(Settings.NowCorner == b.checkedNow - NowRadioBase, "OK stored another Sleep Now corner");
+    if (shownCorners && b.checkedNever != 0)
+        Check(Settings.NeverCorner == b.checkedNever - NeverRadioBase, "OK stored another Sleep Never corner");
+    if (const std::optional<std::int32_t> size = PlainNumber(b.sizeText))
+        Check(Settings.CornerSize == *size, "OK stored another corner size than the box showed");
+    Check(Settings.LaunchStart == (b.launchChecked ? 1 : 0), "OK stored another start-up choice than the box showed");
+
+    const std::int32_t fields[StoredCount] = {Settings.NeverCorner, Settings.NeverCorner, Settings.NowCorner,
+                                              Settings.CornerSize, Settings.LaunchStart};
+    bool fresh[StoredCount], kept[StoredCount];
+    for (std::size_t i = 0; i < StoredCount; ++i) {
+        const std::optional<Sim::RegValue> value = Sim::ReadValue(SettingsKey, WriteOrder[i]);
+        fresh[i] = value && value->type == REG_NONE && value->data == Bytes(fields[i]);
+        kept[i] = value == b.stored[i];
+    }
+    bool some = false;
+    for (std::size_t done = 0; done <= StoredCount && !some; ++done) {
+        bool fits = true;
+        for (std::size_t i = 0; i < StoredCount; ++i) fits = fits && (i < done ? fresh[i] : kept[i]);
+        some = fits;
+    }
+    Check(some, "after OK the key is not the settings' stored form, nor a save stopped part way");
+    if (Sim::PendingRegistryFailures() == b.pendingFailures)
+        for (std::size_t i = 0; i < StoredCount; ++i)
+            Check(fresh[i], "after OK without a registry failure the key does not hold the settings");
+}
+
+// ---- After a start of the screen saver ----------------------------------------------------------
+
+void CheckNotice() {
+    const Before& b = Last;
+    const int notices = Boxes("Dozwell");
+    const bool failed = Sim::PendingRegistryFailures() != b.pendingFailures;
+    if (notices > b.notices) {
+        Check(b.notices == 0 && (!b.saverChosen || failed), "the notice came although a screen saver is chosen");
+        const Sim::MessageBoxRecord box = Sim::MessageBoxes().back();
+        Check(box.owner == MainWindow() && box.text == NoticeText && box.type == (MB_YESNO | MB_ICONINFORMATION),
+              "the notice is not the one box of the hidden window");
+    } else {
+        Check(b.notices > 0 || b.saverChosen || failed, "no notice although no screen saver is chosen");
+    }
+}
+
+// ---- What the message was allowed to do ---------------------------------------------------------
+
+// The message's calls without the main loop's own, which take and hand it on.
+std::vector<std::string> HandlingCalls() {
+    std::vector<std::string> calls;
+    for (const std::string& call : Sim::Calls())
+        if (!StartsWith(call, "GetMessageA(") && !StartsWith(call, "TranslateMessage(") &&
+            !StartsWith(call, "DispatchMessageA("))
+            calls.push_back(call);
+    return calls;
+}
+
+void CheckMessage() {
+    const Before& b = Last;
+    const std::vector<std::string> calls = HandlingCalls();
+    const HWND window = MainWindow();
+    const bool tick = b.msg.message == WM_TIMER;
+    if (tick) CheckTick(calls);
+    if (!tick) {
+        Check(Count(calls, "SystemParametersInfoA(") == 0 && Count(calls, "SetThreadExecutionState(") == 0,
+              "the flag or the display was touched outside a tick");
+        Check(Sim::SaverStarts() == b.starts, "the screen saver started outside a tick");
+    }
+    const bool writes = Count(calls, "RegCreateKeyExA(") + Count(calls, "RegSetValueExA(") > 0;
+    Check(!writes || b.okDialog != nullptr, "the registry was written without an OK in the Settings dialog");
+    if (StartedUp) {
+        Check(Count(calls, "RegOpenKeyExA(HKEY_CURRENT_USER, \"Software\\Vantorell\\Dozwell\"") == 0,
+              "the settings were read again after the start");
+        Check(SameSettings(Settings, b.settings) || b.okDialog != nullptr,
+              "the settings changed without an OK in the Settings dialog");
+    }
+    const bool activeCommand = b.msg.message == WM_COMMAND && b.msg.hwnd == window && LOWORD(b.msg.wParam) == CmdActive;
+    Check(Active == b.active || activeCommand, "watching was switched without the Active command");
+    if (b.okDialog != nullptr && Count(calls, "GetDlgItemInt(") > 0) CheckCommit();
+    const bool started = b.msg.message == SaverStartedMessage && b.msg.hwnd != nullptr && b.msg.hwnd == window;
+    if (started) CheckNotice();
+    Check(started || Boxes("Dozwell") == b.notices, "a notice came without a start of the screen saver");
+}
+
+// ---- The start ---------------------------------------------------------------------------------
+
+void CheckStart() {
+    const bool failedAdd = Running->shellRefusesAtStart && !Running->hidden;
+    Check(Boxes("Error") == (failedAdd ? 1 : 0), "the failed first add is not told, or told without one");
+    Check(Sim::SaverStarts() == (Settings.LaunchStart == 1 ? 1 : 0), "the start-up start does not follow LaunchStart");
+    if (!failedAdd && !Running->hidden) {
+        const std::optional<Sim::TrayEntry> icon = OurIcon();
+        Check(icon && icon->icon == ActiveIcon && icon->tip == "Dozwell Active", "no resting icon after the start");
+    }
+}
+
+void NoteFailedAdd() {
+    if (FailedAddSeen) return;
+    for (const Sim::MessageBoxRecord& box : Sim::MessageBoxes())
+        // Closed by the user, a quit or WM_CLOSE, the program then asks to end
+        // with 0 itself; closed by the desktop's stop, it never got to.
+        if (box.caption == "Error" && !box.open && !Sim::TimedOut()) {
+            FailedAddSeen = true;
+            Scripted.requests.push_back({Sim::Now(), 0, "the failed first add"});
+        }
+}
+
+void Taken(const MSG& msg) {
+    Sim::TakeCalls();  // what the script's actions posted is not the program's doing
+    Before& b = Last;
+    b.msg = msg;
+    b.active = Active;
+    b.dwell = DwellTicks;
+    b.launched = SaverLaunched;
+    b.suppressed = SaverSuppressed;
+    b.displayRequested = DisplayRequested;
+    b.settings = Settings;
+    b.flag = Sim::SaverFlag();
+    b.starts = Sim::SaverStarts();
+    b.notices = Boxes("Dozwell");
+    b.pendingFailures = Sim::PendingRegistryFailures();
+    b.cursor = Scripted.cursor;
+    b.width = Scripted.width;
+    b.height = Scripted.height;
+    b.cursorFails = Scripted.cursorFails;
+    b.switchRefused = Scripted.switchRefused;
+    b.shellRefuses = Scripted.shellRefuses;
+    b.saverChosen = Scripted.saverChosen || Scripted.policyChosen;
+    b.okDialog = OkTarget(msg);
+    if (b.okDialog != nullptr) {
+        b.checkedNow = CheckedIn(b.okDialog, NowRadioBase);
+        b.checkedNever = CheckedIn(b.okDialog, NeverRadioBase);
+        b.sizeText = Sim::WindowText(Sim::Control(b.okDialog, CornerSizeEdit));
+        b.launchChecked = Sim::IsChecked(b.okDialog, LaunchStartCheck);
+        for (std::size_t i = 0; i < StoredCount; ++i) b.stored[i] = Sim::ReadValue(SettingsKey, WriteOrder[i]);
+    }
+    Handling = true;
+}
+
+// A start whose first add failed is on its way out: it touches no settings
+// and offers nothing to click, however long its box stays open.
+void CheckFailingStart() {
+    const std::vector<std::string>& calls = Sim::Calls();
+    Check(Count(calls, "RegOpenKeyExA(") + Count(calls, "RegCreateKeyExA(") + Count(calls, "RegQueryValueExA(") +
+                  Count(calls, "RegSetValueExA(") ==
+              0,
+          "a failed start went to the registry");
+    Check(!OurIcon() && Sim::OpenDialogs().empty(), "a failed start put up its icon or a dialog");
+}
+
+void Waiting() {
+    if (Handling) CheckMessage();
+    if (!StartedUp && Running->shellRefusesAtStart && !Running->hidden) CheckFailingStart();
+    if (!StartedUp && Count(Sim::Calls(), "InitCommonControls()") > 0) {
+        StartedUp = true;
+        // The desktop's stop may be what ended a start-up box: no running start, that.
+        StartedAt = Sim::TimedOut() ? Running->timeLimit : Sim::Now();
+        CheckStart();
+    }
+    Handling = false;
+    NoteFailedAdd();
+    if (StartedUp) CheckState();
+}
+
+}  // namespace
+
+void ObserveRun(const Script& script) {
+    Running = &script;
+    Window = nullptr;
+    Last = {};
+    Handling = false;
+    StartedUp = false;
+    StartsThisVisit = 0;
+    RestartsBeforeVisit = 0;
+    HiddenIconLeft = false;
+    LastTick.reset();
+    FailedAddSeen = false;
+    Sim::ObserveMessages(Taken, Waiting);
+}
+
+void CheckEnd(int exitCode) {
+    Handling = false;
+    NoteFailedAdd();
+    Check(Sim::OpenDialogs().empty() && Sim::OpenMenu() == nullptr && Sim::OpenMessageBoxes() == 0,
+          "a dialog, the menu or a message box outlived the program");
+    Check(Sim::OpenKeyHandles() == 0, "a registry key is left open at the end");
+    Check(DisplayRequested == 0 && !Sim::DisplayKeptOn(), "the display is still held at the end");
+    Check(Sim::SaverFlag() || (Scripted.switchRefused && SaverSuppressed == 1),
+          "the screen-saver flag is off at the end, and Windows did not refuse it");
+    Check(Scripted.shellRefuses || !OurIcon(), "an icon is left in the tray at the end");
+    Check(static_cast<int>(Sim::ShellRuns().size()) == YesAnswers(), "a Yes to the notice opened nothing");
+
+    const std::vector<EndRequest>& requests = Scripted.requests;
+    if (Sim::TimedOut()) {
+        if (!requests.empty())
+            Fail(std::string("the program did not end when asked by ") + requests.front().what + " at " +
+                 std::to_string(requests.front().when) + " ms");
+        Check(exitCode == StoppedExitCode, "a stopped run did not return the desktop's code");
+        Check(Sim::IsWindow(MainWindow()), "the window is gone while the program runs");
+        // A start held up by its box to the very end has had no time to tick.
+        if (StartedUp && StartedAt + TickPeriod <= Running->timeLimit)
+            Check(LastTick && *LastTick + TickPeriod > Running->timeLimit, "the ticks stopped while the program runs");
+        return;
+    }
+    Check(!requests.empty(), "the program ended without being asked");
+    bool known = false;
+    for (const EndRequest& request : requests) known = known || request.code == exitCode;
+    if (!known) Fail("the program ended with exit code " + std::to_string(exitCode) + ", which nobody asked for");
+    if (Sim::Now() > requests.front().when + EndBound)
+        Fail(std::string("the program ended ") + std::to_string(Sim::Now() - requests.front().when) +
+             " ms after it was asked by " + requests.front().what);
+}
+
+}  // namespace ProgramFuzz
