@@ -300,14 +300,9 @@ std::optional<std::int32_t> PlainNumber(const std::string& text) {
 // values before it are new and the rest as they were.
 void CheckCommit() {
     const Before& b = Last;
-    // A corner below -1 from an edited key opens the dialog with a button of
-    // the other group checked (561 - 9 is Sleep Now's 552): what the buttons
-    // show says nothing then.
-    const bool shownCorners = b.settings.NowCorner >= NoCorner && b.settings.NowCorner <= BottomRight &&
-                              b.settings.NeverCorner >= NoCorner && b.settings.NeverCorner <= BottomRight;
-    if (shownCorners && b.checkedNow != 0)
+    if (b.checkedNow != 0)
         Check(Settings.NowCorner == b.checkedNow - NowRadioBase, "OK stored another Sleep Now corner");
-    if (shownCorners && b.checkedNever != 0)
+    if (b.checkedNever != 0)
         Check(Settings.NeverCorner == b.checkedNever - NeverRadioBase, "OK stored another Sleep Never corner");
     if (const std::optional<std::int32_t> size = PlainNumber(b.sizeText))
         Check(Settings.CornerSize == *size, "OK stored another corner size than the box showed");

@@ -96,6 +96,9 @@ const OpeningCase OpeningCases[] = {
     {"NowAtNone", {NoCorner, BottomRight, 3, 0}, {{550, 564}, false, "3"}, {NoCorner, BottomRight, 3, 0}},
     {"NowBelowNone", {-2, TopRight, 3, 0}, {{562}, false, "3"}, {-2, TopRight, 3, 0}},
     {"NeverFarBelowNone", {BottomLeft, INT_MIN, 3, 0}, {{553}, false, "3"}, {BottomLeft, INT_MIN, 3, 0}},
+    // 561 - 9 is a Sleep Now button's id: the Sleep Now column still shows its own corner only.
+    {"NeverAtAnotherGroupsId", {BottomLeft, -9, 3, 0}, {{553}, false, "3"}, {BottomLeft, -9, 3, 0}},
+    {"NowAtAnotherControlsId", {-39, TopRight, 3, 0}, {{562}, false, "3"}, {-39, TopRight, 3, 0}},
     {"LaunchStartOne", {TopRight, TopLeft, 3, 1}, {{552, 561}, true, "3"}, {TopRight, TopLeft, 3, 1}},
     {"LaunchStartTwo", {TopLeft, BottomRight, 3, 2}, {{551, 564}, false, "3"}, {TopLeft, BottomRight, 3, 0}},
     {"SizeZero", {TopLeft, BottomRight, 0, 0}, {{551, 564}, false, "1"}, {TopLeft, BottomRight, 1, 0}},

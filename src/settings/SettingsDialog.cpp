@@ -20,13 +20,19 @@ void OpenSettingsDialog(HWND owner) {
     OpenDialog = nullptr;
 }
 
+// A corner edited by hand far below "None" would name a button of the other
+// group by its id: only the group's own five are checked.
+static void CheckCornerButton(HWND dialog, int base, Corner corner) {
+    if (corner >= NoCorner && corner <= BottomRight) CheckDlgButton(dialog, RadioButton(base, corner), BST_CHECKED);
+}
+
 // The dialog opens on the settings as they are, corners not separated: they
 // already are, unless the registry was edited by hand.
 static INT_PTR OnSettingsInit(HWND dialog) {
     OpenDialog = dialog;
-    CheckDlgButton(dialog, RadioButton(NowRadioBase, Settings.NowCorner), BST_CHECKED);
+    CheckCornerButton(dialog, NowRadioBase, Settings.NowCorner);
     PendingNowCorner = Settings.NowCorner;
-    CheckDlgButton(dialog, RadioButton(NeverRadioBase, Settings.NeverCorner), BST_CHECKED);
+    CheckCornerButton(dialog, NeverRadioBase, Settings.NeverCorner);
     CheckDlgButton(dialog, LaunchStartCheck, Settings.LaunchStart == 1 ? BST_CHECKED : BST_UNCHECKED);
     PendingNeverCorner = Settings.NeverCorner;
     // The up-down control writes its position into the edit box; nothing else does.
