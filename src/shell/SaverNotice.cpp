@@ -30,7 +30,7 @@ static bool KeyNamesScreenSaver(const char* path) {
 }
 
 // A policy's screen saver counts as much as the user's own choice.
-bool ScreenSaverChosen() { return KeyNamesScreenSaver(DesktopPolicyKey) || KeyNamesScreenSaver(DesktopKey); }
+static bool ScreenSaverChosen() { return KeyNamesScreenSaver(DesktopPolicyKey) || KeyNamesScreenSaver(DesktopKey); }
 
 // Opens the system's Screen Saver Settings by the full path of control.exe,
 // so that no program of that name in the current folder runs instead.

@@ -15,4 +15,3 @@ extern std::int32_t SaverNoticeGiven;
 
 LRESULT StartScreenSaver(HWND window);
 LRESULT OnSaverStarted(HWND window);
-bool ScreenSaverChosen();
