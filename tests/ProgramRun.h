@@ -72,16 +72,8 @@ inline void ChooseScreenSaver() {
     Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, Text("C:\\Windows\\system32\\scrnsave.scr"));
 }
 
-// The part of the log written from `from` until `to`; the log itself stays whole.
-inline void RecordCalls(DWORD from, DWORD to, std::vector<std::string>& calls) {
-    auto start = std::make_shared<std::size_t>(0);
-    Sim::At(from, [start] { *start = Sim::Calls().size(); });
-    Sim::At(to, [start, &calls] {
-        calls.assign(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(*start), Sim::Calls().end());
-    });
-}
-
-// The log from `from` until the program ended, for a run whose end a test does not time.
+// The log from `from` until now, asked at any later moment; for a run whose
+// end a test does not time, asked once the program has ended.
 inline std::function<std::vector<std::string>()> CallsFrom(DWORD from) {
     auto start = std::make_shared<std::size_t>(SIZE_MAX);
     Sim::At(from, [start] { *start = Sim::Calls().size(); });
@@ -89,6 +81,11 @@ inline std::function<std::vector<std::string>()> CallsFrom(DWORD from) {
         if (*start > Sim::Calls().size()) return std::vector<std::string>{};
         return std::vector<std::string>(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(*start), Sim::Calls().end());
     };
+}
+
+// The part of the log written from `from` until `to`; the log itself stays whole.
+inline void RecordCalls(DWORD from, DWORD to, std::vector<std::string>& calls) {
+    Sim::At(to, [log = CallsFrom(from), &calls] { calls = log(); });
 }
 
 // Only the named functions.
