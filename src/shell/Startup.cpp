@@ -29,6 +29,13 @@ static void LetTaskbarCreatedThrough(HWND window) {
     changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
 }
 
+// However the program ends, nothing is left running to undo what a visit
+// did: the user's screen saver, the display and the tray get it back now.
+static void GiveEverythingBack() {
+    GiveHoldBackAtEnd();
+    if (TrayIconShown == 1) DeleteTrayIcon();
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -60,10 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         DispatchMessageA(&msg);
     }
     KillTimer(window, WatchTimer);
-    // However the loop ended, nothing is left running to undo what a visit
-    // did: the user's screen saver, the display and the tray get it back now.
-    EndWatching();
-    if (TrayIconShown == 1) DeleteTrayIcon();
+    GiveEverythingBack();
     return static_cast<int>(msg.wParam);
 }
 
@@ -76,6 +80,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITMENU: return OnInitMenu();
         case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
         case SaverStartedMessage: return OnSaverStarted(window);
+        // Nothing to save or ask: the session may end whenever Windows likes.
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_ENDSESSION: return OnEndSession(window, wParam, lParam);
         default: break;
     }
     if (TaskbarCreatedMessage != 0 && message == TaskbarCreatedMessage) return OnTaskbarCreated();
@@ -111,6 +118,19 @@ LRESULT OnCreate(HWND window) {
 LRESULT OnDestroy(HWND) {
     DeleteTrayIcon();
     PostQuitMessage(0);
+    return 0;
+}
+
+// The session ends (log-off, shut-down), or the Restart Manager closes us for
+// an installer. Windows may end the process as soon as this returns, and the
+// code after the message loop would never run: give everything back now,
+// and let no later tick take the hold again. Closed by the Restart Manager,
+// the session goes on, and the program ends itself.
+LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
+    if (ending == FALSE) return 0;
+    KillTimer(window, WatchTimer);
+    GiveEverythingBack();
+    if ((how & ENDSESSION_CLOSEAPP) != 0) PostQuitMessage(0);
     return 0;
 }
 

@@ -18,6 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnCreate(HWND window);
 LRESULT OnDestroy(HWND window);
+LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how);
 LRESULT OnTaskbarCreated();
 bool HasNoShowSwitch(const char* commandLine);
 // What WinMain gets as its command line: the whole line less the program's
