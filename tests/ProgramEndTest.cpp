@@ -184,6 +184,18 @@ TEST_F(ProgramEndTest, WatchingOffThenOnInsideTheCorner) {
     EXPECT_THAT(Sim::CallsNamed({"SystemParametersInfoA"}), ElementsAre(SaverOff, SaverOn));
 }
 
+// Between its answer and the end of the process, a shell that comes back
+// gets no icon from a program whose session is over.
+TEST_F(ProgramEndTest, AfterTheSessionsEndAShellRestartBringsNoIconBack) {
+    Sim::At(1500, [] { EXPECT_TRUE(Sim::EndSession(ENDSESSION_LOGOFF)); });
+    Sim::At(2500, [] { Sim::RestartShell(); });
+    std::vector<Sim::TrayEntry> shown = {{}};
+    Sim::At(3500, [&] { shown = Sim::TrayIcons(); });
+    RunProgram();
+    EXPECT_TRUE(Sim::SessionEnded());
+    EXPECT_THAT(shown, IsEmpty());
+}
+
 // Nothing to save and nothing to ask the user: the session may end, but
 // until it does the hold stays.
 TEST_F(ProgramEndTest, TheQuestionIsAnsweredYesAndGivesNothingBack) {

@@ -10,6 +10,7 @@
 HINSTANCE AppInstance = nullptr;
 HMENU TrayPopup = nullptr;
 std::int32_t IconHidden = 0;
+bool Leaving = false;
 
 // The shell announces a restart with this; it has lost every tray icon then.
 static UINT TaskbarCreatedMessage = 0;
@@ -100,9 +101,7 @@ LRESULT OnCreate(HWND window) {
 
     IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
     if (IconHidden == 0 && !AddTrayIcon()) {
-        // On its way out the program takes no icon back, should the shell
-        // come up while the box is open: nothing of it could be used.
-        TaskbarCreatedMessage = 0;
+        Leaving = true;
         MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
         return 0;
@@ -128,6 +127,7 @@ LRESULT OnDestroy(HWND) {
 // the session goes on, and the program ends itself.
 LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
     if (ending == FALSE) return 0;
+    Leaving = true;
     KillTimer(window, WatchTimer);
     GiveEverythingBack();
     if ((how & ENDSESSION_CLOSEAPP) != 0) PostQuitMessage(0);
@@ -139,6 +139,7 @@ LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
 // back by itself on the next visit. A refused add may have found it back
 // already (a second notice came before we took the first): a modify tells.
 LRESULT OnTaskbarCreated() {
+    if (Leaving) return 0;
     const bool wasShown = TrayIconShown == 1;
     TrayIconShown = 0;
     if (IconHidden != 0 && !wasShown) return 0;
