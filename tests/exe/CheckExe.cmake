@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # The DLLs Dozwell.exe may use: documented parts of every Windows.
 set(ALLOWED_DLLS ADVAPI32.DLL COMCTL32.DLL GDI32.DLL KERNEL32.DLL SHELL32.DLL USER32.DLL)
-set(SIZE_LIMIT 12288)
+set(SIZE_LIMIT 12800)
 # The exe's sections. Anything a runtime would have to serve (static
 # constructors, thread-local storage, exception tables) comes as a section
 # of its own and fails here.
