@@ -187,7 +187,9 @@ void CheckState() {
           "the display is kept on though the last tick with watching on did not find the cursor in the Sleep Never "
           "corner, or the other way round");
     if (Scripted.sessionEnded) {
-        Check(!Sim::DisplayKeptOn() && (Sim::SaverFlag() || (Scripted.switchRefused && SaverSuppressed == 1)),
+        // Nothing is left to ask again for a flag that Windows refused then.
+        Check(!Sim::DisplayKeptOn() &&
+                  (Sim::SaverFlag() || (Scripted.switchRefusedAtSessionEnd && SaverSuppressed == 1)),
               "something is still held after the session's end");
         Check(Scripted.shellRefusedAtSessionEnd || !OurIcon(), "an icon is still shown after the session's end");
     }

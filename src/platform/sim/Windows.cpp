@@ -287,11 +287,11 @@ namespace {
 
 void TakeNext(MSG& msg) {
     for (;;) {
+        RunDueActions();
         if (Stopped) {
             msg = Quit(StoppedExitCode);
             return;
         }
-        RunDueActions();
         if (!Queue.empty()) {
             msg = Queue.front();
             Queue.pop_front();
