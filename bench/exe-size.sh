@@ -27,9 +27,9 @@ work=$(mktemp -d -t dozwell-exe-size.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 c++ -std=c++17 -O2 -o "$work/ShrinkHeaders" tools/shrinkheaders/ShrinkHeaders.cpp
 
-program=(src/watch/Watch.cpp src/settings/SettingsStore.cpp src/settings/SettingsDialog.cpp src/shell/Tray.cpp
-         src/shell/Startup.cpp src/shell/NoShowSwitch.cpp src/shell/CommandTail.cpp src/shell/TrayMenu.cpp
-         src/shell/AboutDialog.cpp src/shell/SaverNotice.cpp)
+# The program's sources as CMakeLists.txt lists them.
+mapfile -t program < <(sed -n '/^set(DOZWELL_SOURCES/,/^)/s/^ *\(src\/[^ ]*\.cpp\)$/\1/p' CMakeLists.txt)
+[ ${#program[@]} -gt 0 ] || { echo "exe-size: no DOZWELL_SOURCES in CMakeLists.txt" >&2; exit 2; }
 own_entry=(src/platform/Entry.cpp src/platform/Memory.cpp)
 memory_options=(-fno-lto -ffreestanding -fno-tree-loop-distribute-patterns)
 system_dlls=(-lkernel32 -luser32 -lgdi32 -ladvapi32 -lshell32 -lcomctl32)
