@@ -13,6 +13,7 @@
 #include "shell/TrayMenu.h"
 #include "watch/Watch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,7 @@ struct Before {
     POINT cursor;
     int width, height;
     bool cursorFails, switchRefused, shellRefuses, saverChosen;
+    int restarts;
     // An OK for a Settings dialog: what the dialog showed.
     HWND okDialog;
     int checkedNow, checkedNever;  // the radio buttons' ids, 0 for none
@@ -70,6 +72,17 @@ int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
 bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
 bool FailedAddSeen = false;
+
+// What the program must have done, worked out from what the script did:
+// active ticks in the Sleep Now corner since the last one in neither corner;
+// whether the display is to be kept on; the permanent icon's picture, and
+// whether the shell has taken every call since that picture was last shown.
+int NowTicks = 0;
+bool DisplayExpected = false;
+int ExpectedPicture = ActiveIcon;
+bool IconKnown = false;
+int RestartsSeen = 0;
+std::vector<HWND> DialogsSeen;
 
 std::string Describe(const MSG& msg) {
     char text[160];
@@ -168,6 +181,15 @@ void CheckState() {
     Check(Scripted.switchEverRefused || Sim::SaverFlag() == (SaverSuppressed == 0),
           "the screen-saver flag disagrees with SaverSuppressed although Windows never refused it");
     Check(Sim::DisplayKeptOn() == (DisplayRequested == 1), "the display request disagrees with DisplayRequested");
+    if (Scripted.sessionEnded) DisplayExpected = false;
+    Check(Sim::DisplayKeptOn() == DisplayExpected,
+          "the display is kept on though the last tick with watching on did not find the cursor in the Sleep Never "
+          "corner, or the other way round");
+    if (Scripted.sessionEnded) {
+        Check(!Sim::DisplayKeptOn() && (Sim::SaverFlag() || (Scripted.switchRefused && SaverSuppressed == 1)),
+              "something is still held after the session's end");
+        Check(Scripted.shellRefusedAtSessionEnd || !OurIcon(), "an icon is still shown after the session's end");
+    }
 
     int settingsShown = 0;
     for (HWND dialog : Sim::OpenDialogs()) {
@@ -198,21 +220,42 @@ void CheckState() {
 
 enum class Path { Inactive, NoPosition, Now, Never, Neither };
 
+// A corner is the size-by-size square in that corner of the primary screen,
+// its bands unbounded outwards; only 0 to 3 are corners.
+bool InCorner(Corner corner, POINT at, int width, int height, std::int32_t size) {
+    const std::int64_t x = at.x, y = at.y;
+    const bool left = x < size, top = y < size;
+    const bool right = x >= std::int64_t{width} - size, bottom = y >= std::int64_t{height} - size;
+    return (corner == TopLeft && left && top) || (corner == TopRight && right && top) ||
+           (corner == BottomLeft && left && bottom) || (corner == BottomRight && right && bottom);
+}
+
 Path PathOf(const Before& tick) {
     if (tick.active == 0) return Path::Inactive;
     if (tick.cursorFails) return Path::NoPosition;
     const SettingsRecord& s = tick.settings;
-    if (CursorInCorner(s.NowCorner, tick.cursor.x, tick.cursor.y, tick.width, tick.height, s.CornerSize))
-        return Path::Now;
-    if (CursorInCorner(s.NeverCorner, tick.cursor.x, tick.cursor.y, tick.width, tick.height, s.CornerSize))
-        return Path::Never;
+    if (InCorner(s.NowCorner, tick.cursor, tick.width, tick.height, s.CornerSize)) return Path::Now;
+    if (InCorner(s.NeverCorner, tick.cursor, tick.width, tick.height, s.CornerSize)) return Path::Never;
     return Path::Neither;
 }
 
 void CheckTick(const std::vector<std::string>& calls) {
     const Before& b = Last;
+    Check(b.msg.time <= (LastTick ? *LastTick : StartedAt) + TickPeriod, "more than a second between two ticks");
     LastTick = b.msg.time;
     const Path path = PathOf(b);
+    const int nowTicksBefore = NowTicks;
+    const bool displayBefore = DisplayExpected;
+    if (path != Path::Inactive) DisplayExpected = path == Path::Never;
+    if (path == Path::Now) {
+        ++NowTicks;
+        if (nowTicksBefore == 0) ExpectedPicture = NowIcon;
+    }
+    if (path == Path::Never && !displayBefore) ExpectedPicture = NeverIcon;
+    if (path == Path::Neither) {
+        NowTicks = 0;
+        ExpectedPicture = ActiveIcon;
+    }
     const bool unchanged = DwellTicks == b.dwell && SaverLaunched == b.launched && SaverSuppressed == b.suppressed &&
                            DisplayRequested == b.displayRequested;
     const int starts = Sim::SaverStarts() - b.starts;
@@ -225,7 +268,10 @@ void CheckTick(const std::vector<std::string>& calls) {
               calls[1] == "GetSystemMetrics(SM_CYSCREEN)" && calls[2] == "GetCursorPos()",
           "a tick did not begin with the width, the height and the cursor");
     if (path == Path::NoPosition) {
-        Check(calls.size() == 3 && unchanged, "a tick without a cursor position went on");
+        const bool displayEnded = calls.size() == 4 && calls[3] == "SetThreadExecutionState(ES_CONTINUOUS)";
+        Check((calls.size() == 3 || displayEnded) && DwellTicks == b.dwell && SaverLaunched == b.launched &&
+                  SaverSuppressed == b.suppressed,
+              "a tick without a cursor position went on");
         return;
     }
     const int flagChanges = Count(calls, "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE");
@@ -234,6 +280,8 @@ void CheckTick(const std::vector<std::string>& calls) {
     Check(Count(calls, "SetThreadExecutionState(") <= 1, "more than one display request in a tick");
     Check(flagChanges + starts <= 1, "more than one flag change or start in a tick");
     Check(starts == CountStarts(calls), "a start that the tick's calls do not show");
+    Check(starts == (path == Path::Now && nowTicksBefore == 1 ? 1 : 0),
+          "the screen saver did not start on the second tick of a Sleep Now visit, or started on another");
     Check((starts == 1) == (b.launched == 0 && SaverLaunched == 1), "a start without SaverLaunched becoming 1");
     StartsThisVisit += starts;
     Check(StartsThisVisit <= 1, "the screen saver started twice in one visit");
@@ -244,8 +292,8 @@ void CheckTick(const std::vector<std::string>& calls) {
     const bool pictureKnown = hiddenShown && !HiddenIconLeft;
     switch (path) {
         case Path::Now:
-            Check(SaverSuppressed == b.suppressed && DisplayRequested == b.displayRequested && flagChanges == 0,
-                  "a tick in the Sleep Now corner touched the flag or the display");
+            Check(SaverSuppressed == b.suppressed && flagChanges == 0, "a tick in the Sleep Now corner touched the flag");
+            Check(DisplayRequested == 0, "a tick in the Sleep Now corner kept the display on");
             if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
                 Check(OurIcon() && OurIcon()->icon == NowIcon, "the hidden icon does not show the Sleep Now corner");
             break;
@@ -337,10 +385,58 @@ void CheckNotice() {
     if (notices > b.notices) {
         Check(b.notices == 0 && (!b.saverChosen || failed), "the notice came although a screen saver is chosen");
         const Sim::MessageBoxRecord box = Sim::MessageBoxes().back();
-        Check(box.owner == MainWindow() && box.text == NoticeText && box.type == (MB_YESNO | MB_ICONINFORMATION),
+        Check(box.owner == MainWindow() && box.text == NoticeText && (box.type & ~(MB_TOPMOST | MB_SETFOREGROUND)) ==
+                                                                          (MB_YESNO | MB_ICONINFORMATION),
               "the notice is not the one box of the hidden window");
+        Check((box.type & (MB_TOPMOST | MB_SETFOREGROUND)) == (MB_TOPMOST | MB_SETFOREGROUND),
+              "the notice may open behind the user's window");
     } else {
         Check(b.notices > 0 || b.saverChosen || failed, "no notice although no screen saver is chosen");
+    }
+}
+
+// ---- The permanent icon ----------------------------------------------------------------------------
+
+// After every tick the icon is in the tray with the picture and tip that the
+// corners and the Active switch give it, as long as the shell has taken every
+// call that made it so: a restart loses it until the program adds it again,
+// and a refused call may leave it stale until the next call is taken.
+void CheckPermanentIcon(const Before& b, const std::vector<std::string>& calls, bool tick) {
+    if (Running->hidden || !StartedUp) return;
+    if (Scripted.restarts != RestartsSeen || Scripted.sessionEnded) IconKnown = false;
+    RestartsSeen = Scripted.restarts;
+    if (Count(calls, "Shell_NotifyIconA(") > 0)
+        IconKnown = !b.shellRefuses && !Scripted.shellRefuses && OurIcon().has_value() &&
+                    Scripted.restarts == b.restarts;
+    if (!tick || !IconKnown) return;
+    const std::optional<Sim::TrayEntry> icon = OurIcon();
+    Check(icon.has_value(), "the permanent icon is gone after a tick");
+    Check(icon->icon == ExpectedPicture, "the permanent icon does not show the picture the corners and watching give");
+    Check(icon->tip == (Active == 1 ? "Dozwell Active" : "Dozwell Inactive"),
+          "the permanent icon's tip does not say whether the corners are watched");
+}
+
+// ---- The Settings dialog as it opens ------------------------------------------------------------------
+
+// A dialog that has just opened shows the settings in force: each corner's
+// button (none for a corner outside the five), the size the arrows can show,
+// and the start-up box.
+void CheckOpenedDialogs() {
+    for (HWND dialog : Sim::OpenDialogs()) {
+        if (Sim::DialogTemplate(dialog) != SettingsDialog || !Sim::IsVisible(dialog)) continue;
+        if (std::find(DialogsSeen.begin(), DialogsSeen.end(), dialog) != DialogsSeen.end()) continue;
+        DialogsSeen.push_back(dialog);
+        const auto shown = [](Corner corner, int base) {
+            return corner >= NoCorner && corner <= BottomRight ? base + corner : 0;
+        };
+        Check(CheckedIn(dialog, NowRadioBase) == shown(Settings.NowCorner, NowRadioBase) &&
+                  CheckedIn(dialog, NeverRadioBase) == shown(Settings.NeverCorner, NeverRadioBase),
+              "the Settings dialog opened with other corners than those in force");
+        const std::int32_t size = std::clamp(Settings.CornerSize, 1, 100);
+        Check(Sim::WindowText(Sim::Control(dialog, CornerSizeEdit)) == std::to_string(size),
+              "the Settings dialog opened with another corner size than the one in force");
+        Check(Sim::IsChecked(dialog, LaunchStartCheck) == (Settings.LaunchStart == 1),
+              "the Settings dialog opened with another start-up choice than the one in force");
     }
 }
 
@@ -363,7 +459,12 @@ void CheckMessage() {
     const bool tick = b.msg.message == WM_TIMER;
     if (tick) CheckTick(calls);
     if (!tick) {
-        Check(Count(calls, "SystemParametersInfoA(") == 0 && Count(calls, "SetThreadExecutionState(") == 0,
+        // Watching switched off ends the display request, and only that.
+        const bool watchingOff = b.active == 1 && Active == 0;
+        const int displayCalls = Count(calls, "SetThreadExecutionState(");
+        Check(Count(calls, "SystemParametersInfoA(") == 0 &&
+                  (displayCalls == 0 || (watchingOff && displayCalls == 1 &&
+                                         Count(calls, "SetThreadExecutionState(ES_CONTINUOUS)") == 1)),
               "the flag or the display was touched outside a tick");
         Check(Sim::SaverStarts() == b.starts, "the screen saver started outside a tick");
     }
@@ -377,6 +478,11 @@ void CheckMessage() {
     }
     const bool activeCommand = b.msg.message == WM_COMMAND && b.msg.hwnd == window && LOWORD(b.msg.wParam) == CmdActive;
     Check(Active == b.active || activeCommand, "watching was switched without the Active command");
+    if (Active != b.active) {
+        ExpectedPicture = Active == 1 ? ActiveIcon : InactiveIcon;
+        if (Active == 0) DisplayExpected = false;
+    }
+    CheckPermanentIcon(b, calls, tick);
     if (b.okDialog != nullptr && Count(calls, "GetDlgItemInt(") > 0) CheckCommit();
     const bool started = b.msg.message == SaverStartedMessage && b.msg.hwnd != nullptr && b.msg.hwnd == window;
     if (started) CheckNotice();
@@ -392,6 +498,7 @@ void CheckStart() {
     if (!failedAdd && !Running->hidden) {
         const std::optional<Sim::TrayEntry> icon = OurIcon();
         Check(icon && icon->icon == ActiveIcon && icon->tip == "Dozwell Active", "no resting icon after the start");
+        IconKnown = true;
     }
 }
 
@@ -427,6 +534,7 @@ void Taken(const MSG& msg) {
     b.switchRefused = Scripted.switchRefused;
     b.shellRefuses = Scripted.shellRefuses;
     b.saverChosen = Scripted.saverChosen || Scripted.policyChosen;
+    b.restarts = Scripted.restarts;
     b.okDialog = OkTarget(msg);
     if (b.okDialog != nullptr) {
         b.checkedNow = CheckedIn(b.okDialog, NowRadioBase);
@@ -460,7 +568,14 @@ void Waiting() {
     }
     Handling = false;
     NoteFailedAdd();
-    if (StartedUp) CheckState();
+    if (StartedUp) {
+        CheckState();
+        CheckOpenedDialogs();
+        // Only the session's end stops the ticks, the program's own end aside.
+        if (!Scripted.sessionEnded)
+            Check(Sim::Now() <= (LastTick ? *LastTick : StartedAt) + TickPeriod,
+                  "more than a second has passed without a tick");
+    }
 }
 
 }  // namespace
@@ -476,6 +591,12 @@ void ObserveRun(const Script& script) {
     HiddenIconLeft = false;
     LastTick.reset();
     FailedAddSeen = false;
+    NowTicks = 0;
+    DisplayExpected = false;
+    ExpectedPicture = ActiveIcon;
+    IconKnown = false;
+    RestartsSeen = 0;
+    DialogsSeen.clear();
     Sim::ObserveMessages(Taken, Waiting);
 }
 
@@ -492,6 +613,7 @@ void CheckEnd(int exitCode) {
     Check(static_cast<int>(Sim::ShellRuns().size()) == YesAnswers(), "a Yes to the notice opened nothing");
 
     const std::vector<EndRequest>& requests = Scripted.requests;
+    if (Sim::SessionEnded()) return;  // Windows ended the process; what it left was checked as the session ended
     if (Sim::TimedOut()) {
         if (!requests.empty())
             Fail(std::string("the program did not end when asked by ") + requests.front().what + " at " +

@@ -48,7 +48,7 @@ const Size Screens[] = {{640, 480}, {1024, 768}, {1920, 1080}, {800, 600}, {2560
 
 const Act Kinds[] = {
     Act::MoveCursor,    Act::MoveCursor,    Act::MoveCursor,       Act::MoveCursor,
-    Act::MoveCursor,    Act::MoveCursor,    Act::RightClick,       Act::RightClick,
+    Act::MoveCursor,    Act::EndSession,    Act::RightClick,       Act::RightClick,
     Act::DoubleClick,   Act::OtherMouse,    Act::ChooseItem,       Act::ChooseItem,
     Act::DismissMenu,   Act::SettingsClick, Act::SettingsClick,    Act::SettingsClick,
     Act::SettingsType,  Act::SettingsSpin,  Act::SettingsCloseBox, Act::AboutOk,
@@ -88,6 +88,16 @@ const char* const Texts[] = {"",    "0",     "1",          "3",          "7",  "
                              "250", "65535", "4294967295", "4294967296", "-1", " 5", "abc", "12x"};
 
 const int QuitCodes[] = {0, 1, 3, 7, 255, 65536};
+
+struct SessionEnd {
+    LPARAM how;
+    bool cancelled;
+    const char* what;
+};
+const SessionEnd SessionEnds[] = {{ENDSESSION_LOGOFF, false, "the user logs off"},
+                                  {0, false, "Windows shuts down"},
+                                  {ENDSESSION_CLOSEAPP, false, "the Restart Manager closes the program"},
+                                  {ENDSESSION_LOGOFF, true, "a log-off that another program cancels"}};
 
 const char* const RegistryFunctions[] = {"RegCreateKeyExA", "RegOpenKeyExA", "RegSetValueExA", "RegQueryValueExA"};
 const LSTATUS RegistryErrors[] = {ERROR_ACCESS_DENIED, ERROR_FILE_NOT_FOUND, ERROR_MORE_DATA, ERROR_INVALID_HANDLE};
@@ -352,7 +362,18 @@ void Carry(const Event& event) {
             PostMessageA(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0);
             break;
         }
+        case Act::EndSession: {
+            const SessionEnd& end = Pick(SessionEnds, static_cast<unsigned>(event.x));
+            if (!end.cancelled) {
+                Scripted.sessionEnded = true;
+                Scripted.shellRefusedAtSessionEnd = Scripted.shellRefuses;
+                if (end.how == ENDSESSION_CLOSEAPP) Scripted.requests.push_back({Sim::Now(), 0, end.what});
+            }
+            Sim::EndSession(end.how, end.cancelled);
+            break;
+        }
         case Act::RestartShell: {
+            ++Scripted.restarts;
             const HWND window = MainWindow();
             if (Running->elevated && window != nullptr &&
                 !Sim::LetsThrough(window, RegisterWindowMessageA("TaskbarCreated")))
@@ -435,6 +456,7 @@ std::string Describe(const Event& event) {
         case Act::RefuseSwitch:
             return event.x % 2 == 0 ? "Windows refuses the screen-saver flag"
                                     : "Windows takes the screen-saver flag again";
+        case Act::EndSession: return Pick(SessionEnds, static_cast<unsigned>(event.x)).what;
         case Act::ScreenSaver: {
             const char* const how[] = {"a screen saver is chosen", "the chosen screen saver is cleared",
                                        "a policy sets a screen saver", "the policy's screen saver is cleared"};

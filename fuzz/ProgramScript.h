@@ -36,6 +36,7 @@ enum class Act {
     CursorQuery,   // fails, or works again
     RefuseSwitch,  // Windows refuses the screen-saver flag, or takes it again
     ScreenSaver,   // one chosen or not, by the user or by policy
+    EndSession,    // log-off, shut-down, the Restart Manager, or a log-off another program cancels
 };
 
 struct Event {
@@ -90,7 +91,10 @@ struct Desktop {
     bool shellRefuses;
     bool saverChosen;
     bool policyChosen;
+    int restarts;         // shell restarts, heard or not
     int unheardRestarts;  // shell restarts whose notice the program could not get
+    bool sessionEnded;    // the program was told that the session ends (or the Restart Manager closes it)
+    bool shellRefusedAtSessionEnd;
     std::vector<EndRequest> requests;
 };
 

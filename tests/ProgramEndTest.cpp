@@ -38,68 +38,180 @@ protected:
     }
 };
 
-// ---- A Sleep Never visit, however it ends -------------------------------------------------
+// ---- A Sleep Never hold, however it ends -------------------------------------------------
 
-struct VisitEnd {
-    const char* name;
-    std::function<void()> schedule;  // the cursor enters the corner at 1.5 s; the tick at 2 s takes the flag
-    int exitCode;
-    bool byTheExit;  // the end of the program gives the flag back, not a tick
+// What the system and the tray show once the hold's end has had its effect.
+struct Look {
+    std::vector<std::string> calls;  // the flag and display calls of the run so far
+    bool flag, displayKeptOn;
+    std::int32_t suppressed, requested;
+    int icon;  // the picture of our icon in the tray, 0 for none
+    bool operator==(const Look&) const = default;
 };
 
-void PrintTo(const VisitEnd& end, std::ostream* out) { *out << end.name; }
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << "flag " << look.flag << ", display kept on " << look.displayKeptOn << ", SaverSuppressed "
+         << look.suppressed << ", DisplayRequested " << look.requested << ", icon " << look.icon << ", calls:";
+    for (const std::string& call : look.calls) *out << "\n  " << call;
+}
 
-const VisitEnd VisitEnds[] = {
-    {"Leaving",
-     [] {
-         Sim::At(2500, [] { Sim::MoveCursor(320, 240); });
-         CloseProgram(4500);
-     },
-     0, false},
-    {"Exit", [] { MenuCommand(2500, CmdExit); }, 0, true},
-    {"CloseFromOutside", [] { CloseProgram(2500); }, 0, true},
-    {"QuitFromOutside", [] { QuitFromOutside(2500, 3); }, 3, true},
-    {"LeavingAfterWatchingWasOffAndOnAgain",
-     [] {
-         MenuCommand(2500, CmdActive);
-         MenuCommand(3500, CmdActive);
-         Sim::At(4500, [] { Sim::MoveCursor(320, 240); });
-         CloseProgram(6500);
-     },
-     0, false},
+HWND Window = nullptr;  // kept: the look after the end finds the window gone
+
+Look LookNow() {
+    int icon = 0;
+    for (const Sim::TrayEntry& entry : Sim::TrayIcons())
+        if (entry.window == Window && entry.id == 1) icon = entry.icon;
+    return {Sim::CallsNamed(SaverCalls), Sim::SaverFlag(), Sim::DisplayKeptOn(), SaverSuppressed, DisplayRequested,
+            icon};
+}
+
+const std::vector<std::string> Taken = {SaverOff, KeepDisplayOn};
+const std::vector<std::string> GivenBack = {SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest};
+const std::vector<std::string> GivenBackAtTheEnd = {SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest, SaverReadBack};
+const std::vector<std::string> DisplayOnlyGivenBack = {SaverOff, KeepDisplayOn, EndDisplayRequest};
+
+enum class Ends { NotYet, ByItself, WithTheSession };
+
+struct HoldEnd {
+    const char* name;
+    std::function<void()> act;  // at 2500; the cursor rests in the corner from 1500, the tick at 2000 takes the hold
+    DWORD lookAt;               // if the program still runs then; else the look is taken as it ends
+    Ends ends;
+    int exitCode;
+    Look after;
+    int hiddenIcon;  // with -noshow, the icon's picture instead; -1: the row is not for -noshow
+};
+
+void PrintTo(const HoldEnd& end, std::ostream* out) { *out << end.name; }
+
+void EndTheSession(LPARAM how, bool cancelled = false) {
+    Sim::At(2500, [=] { EXPECT_TRUE(Sim::EndSession(how, cancelled)); });
+}
+
+const HoldEnd HoldEnds[] = {
+    {"Leaving", [] { Sim::At(2500, [] { Sim::MoveCursor(320, 240); }); }, 3100, Ends::NotYet, 0,
+     {GivenBack, true, false, 0, 0, ActiveIcon}, 0},
+    // The screen saver stays held off through the visit; the display may sleep.
+    {"StraightIntoSleepNow", [] { Sim::At(2500, [] { Sim::MoveCursor(0, 0); }); }, 3100, Ends::NotYet, 0,
+     {DisplayOnlyGivenBack, false, false, 1, 0, NowIcon}, NowIcon},
+    {"Exit", [] { MenuCommand(2500, CmdExit); }, 0, Ends::ByItself, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
+    {"CloseFromOutside", [] { CloseProgram(2500); }, 0, Ends::ByItself, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0},
+     0},
+    {"QuitFromOutside", [] { QuitFromOutside(2500, 3); }, 0, Ends::ByItself, 3,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
+    // Windows ends the process once the answer is in: all is given back before it.
+    {"LogOff", [] { EndTheSession(ENDSESSION_LOGOFF); }, 2500, Ends::WithTheSession, 0,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
+    {"ShutDown", [] { EndTheSession(0); }, 2500, Ends::WithTheSession, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0},
+     0},
+    // The Restart Manager, for an installer: the session goes on and the program ends itself.
+    {"ClosedByTheRestartManager", [] { EndTheSession(ENDSESSION_CLOSEAPP); }, 2500, Ends::ByItself, 0,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
+    {"SessionEndCancelled", [] { EndTheSession(ENDSESSION_LOGOFF, true); }, 3100, Ends::NotYet, 0,
+     {Taken, false, true, 1, 1, NeverIcon}, NeverIcon},
+    // Frozen: the screen saver stays held off until watching is on and the cursor has left.
+    {"WatchingSwitchedOff", [] { MenuCommand(2500, CmdActive); }, 3100, Ends::NotYet, 0,
+     {DisplayOnlyGivenBack, false, false, 1, 0, InactiveIcon}, -1},
+    // Locked: the secure desktop has no cursor to read.
+    {"CursorUnreadable", [] { Sim::At(2500, [] { Sim::FailCursorQuery(true); }); }, 3100, Ends::NotYet, 0,
+     {DisplayOnlyGivenBack, false, false, 1, 0, NeverIcon}, NeverIcon},
     {"ExitWhileWatchingIsOff",
      [] {
-         MenuCommand(2500, CmdActive);  // the hold is frozen, not given back
+         MenuCommand(2500, CmdActive);
          MenuCommand(4500, CmdExit);
      },
-     0, true},
+     0, Ends::ByItself, 0, {{SaverOff, KeepDisplayOn, EndDisplayRequest, SaverOn, SaverReadBack}, true, false, 0, 0, 0},
+     -1},
 };
 
-class VisitEndTest : public ProgramEndTest, public testing::WithParamInterface<VisitEnd> {};
+class HoldEndTest : public ProgramEndTest, public testing::WithParamInterface<HoldEnd> {};
 
-TEST_P(VisitEndTest, GivesTheFlagAndTheDisplayBackOnce) {
-    for (const char* commandLine : {"Dozwell.exe", "Dozwell.exe -noshow"}) {
-        SCOPED_TRACE(commandLine);
+TEST_P(HoldEndTest, GivesBackWhatTheUserNoLongerAsksFor) {
+    const HoldEnd& end = GetParam();
+    for (const bool hidden : {false, true}) {
+        if (hidden && end.hiddenIcon == -1) continue;
+        SCOPED_TRACE(hidden ? "-noshow" : "permanent icon");
         SetUp();
-        Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
-        Sim::At(2100, [] {
-            EXPECT_FALSE(Sim::SaverFlag());
-            EXPECT_TRUE(Sim::DisplayKeptOn());
+        Sim::At(1500, [] {
+            Window = MainWindow();
+            Sim::MoveCursor(639, 479);
         });
-        GetParam().schedule();
-        EXPECT_EQ(RunProgram(commandLine), GetParam().exitCode);
+        end.act();
+        std::optional<Look> look;
+        if (end.lookAt != 0) Sim::At(end.lookAt, [&] { look = LookNow(); });
+        if (end.ends == Ends::NotYet) QuitFromOutside(4000, 0);
+        const int exitCode = RunProgram(hidden ? "Dozwell.exe -noshow" : "Dozwell.exe");
+        if (!look) look = LookNow();
+        Look expected = end.after;
+        if (hidden) expected.icon = end.hiddenIcon;
+        EXPECT_EQ(*look, expected);
+        EXPECT_EQ(Sim::SessionEnded(), end.ends == Ends::WithTheSession);
+        if (end.ends == Ends::WithTheSession) {
+            // Ticks went on until the process was ended, and took nothing again.
+            EXPECT_EQ(LookNow(), expected);
+            continue;
+        }
         EXPECT_FALSE(Sim::TimedOut());
-        EXPECT_TRUE(Sim::SaverFlag());
-        EXPECT_FALSE(Sim::DisplayKeptOn());
-        std::vector<std::string> expected = {SaverOff, KeepDisplayOn, SaverOn, EndDisplayRequest};
-        if (GetParam().byTheExit) expected.push_back(SaverReadBack);
-        EXPECT_EQ(Sim::CallsNamed(SaverCalls), expected);
-        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+        EXPECT_EQ(exitCode, end.exitCode);
+        if (end.ends == Ends::ByItself) {
+            EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, VisitEndTest, testing::ValuesIn(VisitEnds),
+INSTANTIATE_TEST_SUITE_P(Ways, HoldEndTest, testing::ValuesIn(HoldEnds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Watching on again inside the corner is a Sleep Never tick of its own: the
+// display and the picture again, the flag not a second time; leaving gives
+// both back.
+TEST_F(ProgramEndTest, WatchingOffThenOnInsideTheCorner) {
+    Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+    MenuCommand(2500, CmdActive);
+    MenuCommand(3200, CmdActive);
+    const auto watchingAgain = CallsFrom(3900);
+    std::vector<Sim::TrayEntry> shown;
+    Sim::At(4100, [&] { shown = Sim::TrayIcons(); });
+    Sim::At(4500, [] { Sim::MoveCursor(320, 240); });
+    QuitFromOutside(5500, 0);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_THAT(Named(watchingAgain(), {"SystemParametersInfoA", "SetThreadExecutionState", "Shell_NotifyIconA"}),
+                ElementsAre(KeepDisplayOn, Record("NIM_MODIFY", NeverIcon), SaverOn, EndDisplayRequest,
+                            Record("NIM_MODIFY", ActiveIcon), Record("NIM_DELETE", ActiveIcon)));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, NeverIcon);
+    EXPECT_EQ(shown[0].tip, "Dozwell Active");
+    EXPECT_THAT(Sim::CallsNamed({"SystemParametersInfoA"}), ElementsAre(SaverOff, SaverOn));
+}
+
+// Between its answer and the end of the process, a shell that comes back
+// gets no icon from a program whose session is over.
+TEST_F(ProgramEndTest, AfterTheSessionsEndAShellRestartBringsNoIconBack) {
+    Sim::At(1500, [] { EXPECT_TRUE(Sim::EndSession(ENDSESSION_LOGOFF)); });
+    Sim::At(2500, [] { Sim::RestartShell(); });
+    std::vector<Sim::TrayEntry> shown = {{}};
+    Sim::At(3500, [&] { shown = Sim::TrayIcons(); });
+    RunProgram();
+    EXPECT_TRUE(Sim::SessionEnded());
+    EXPECT_THAT(shown, IsEmpty());
+}
+
+// Nothing to save and nothing to ask the user: the session may end, but
+// until it does the hold stays.
+TEST_F(ProgramEndTest, TheQuestionIsAnsweredYesAndGivesNothingBack) {
+    Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
+    LRESULT answer = 0;
+    std::vector<std::string> calls;
+    Sim::At(2500, [&] {
+        const auto from = Sim::Calls().size();
+        answer = SendMessageA(MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        calls.assign(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(from) + 1, Sim::Calls().end());
+    });
+    QuitFromOutside(3000, 0);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(answer, TRUE);
+    EXPECT_THAT(calls, IsEmpty());
+}
 
 TEST_F(ProgramEndTest, NothingIsGivenBackThatWasNotTaken) {
     // At rest, after a Sleep Now visit, and after a Never visit that ended by itself.

@@ -17,6 +17,7 @@ inline void ResetProgramState() {
     Settings = {TopLeft, BottomRight, 3, 0};
     Active = 1;
     IconHidden = 0;
+    Leaving = false;
     AppInstance = nullptr;
     TrayPopup = nullptr;
     DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = VisitIconAdded = 0;

@@ -93,7 +93,8 @@ TEST_P(SaverChoiceTest, NoticeOnlyWhenNoneIsChosenForCertain) {
     EXPECT_EQ(Sim::Label(box.owner), "Dozwell");
     EXPECT_EQ(box.caption, "Dozwell");
     EXPECT_EQ(box.text, NoticeText);
-    EXPECT_EQ(box.type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+    // Opened by a program in the background: in front, or it may open unseen.
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST | MB_SETFOREGROUND));
     EXPECT_EQ(box.answer, IDNO);
     EXPECT_THAT(Sim::ShellRuns(), IsEmpty());
 }

@@ -175,28 +175,33 @@ TEST_F(WatchCornersTest, SleepNeverVisitHoldsTheFlagOffUntilTheCursorLeaves) {
     EXPECT_EQ(Sim::SaverStarts(), 0);
 }
 
+// The screen saver stays held off through the whole visit, but the display
+// is kept on only while the cursor rests in the Sleep Never corner.
 TEST_F(WatchCornersTest, NowToNeverAndBackIsOneVisit) {
     ShowIcon();
     Play({
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 1, 0, 1},
         // Back in Sleep Now: the second tick of the visit starts, no picture change.
-        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 1},
-        {InNever, Queries(), 2, 1, 1},
-        {InNow, Queries(), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {InNow, Then(Queries(), {EndDisplayRequest, StartSaver, SaverStarted}), 2, 1, 1},
+        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
+        {InNow, Then(Queries(), {EndDisplayRequest}), 2, 1, 1},
+        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
     });
     EXPECT_EQ(Sim::SaverStarts(), 1);
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
     EXPECT_EQ(Sim::TrayIcons()[0].icon, ActiveIcon);
 }
 
+// The display may sleep while the screen saver that the flick started runs.
 TEST_F(WatchCornersTest, NeverToNowKeepsTheFlagOffThroughTheStart) {
     ShowIcon();
     Play({
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
+        {InNow, Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
         {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        // Back in the Sleep Never corner: the display again, the flag not a second time.
+        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
         {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
     });
     EXPECT_TRUE(Sim::SaverFlag());
@@ -232,8 +237,8 @@ TEST_F(WatchCornersTest, HiddenIconExistsOnlyDuringAVisit) {
         // Straight into the other corner: the icon the visit added changes its picture.
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1,
          1},
-        {InNow, Queries(), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0,
+        {InNow, Then(Queries(), {EndDisplayRequest}), 2, 1, 1},
+        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0,
          0, [] { ASSERT_EQ(Sim::TrayIcons().size(), 1u); EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon); }},
         {Outside, Then(Queries(), {Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0, 0,
          [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
@@ -245,8 +250,8 @@ TEST_F(WatchCornersTest, HiddenIconFromNeverStraightToNowChangesItsPicture) {
     IconHidden = 1;
     Play({
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 0, 0, 1},
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Tray("NIM_DELETE", NowIcon)}), 0, 0, 0},
+        {InNow, Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
+        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NowIcon)}), 0, 0, 0},
     });
     EXPECT_TRUE(Sim::TrayIcons().empty());
 }
@@ -262,7 +267,7 @@ TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
     EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
 }
 
-// Windows refuses the flag while the session is locked or the display sleeps.
+// Windows may refuse the flag, as it may while the session is locked.
 TEST_F(WatchCornersTest, RefusedSwitchOnIsTriedAgainOnEachTickOutsideUntilTaken) {
     ShowIcon();
     Play({
@@ -322,6 +327,21 @@ TEST_F(WatchCornersTest, UnreadableCursorEndsTheTickUntouched) {
         {InNow, Queries(), 1, 0, 0},
         {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { Sim::FailCursorQuery(false); }},
     });
+}
+
+// Locked during a Sleep Never visit: the screen may go dark, the screen saver
+// stays held off, and unlocked in the corner the display is asked for again.
+TEST_F(WatchCornersTest, UnreadableCursorEndsTheDisplayRequestOnly) {
+    ShowIcon();
+    Play({
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Then(Queries(), {EndDisplayRequest}), 0, 0, 1, 0, [] { Sim::FailCursorQuery(true); }},
+        {InNever, Queries(), 0, 0, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1, 0,
+         [] { Sim::FailCursorQuery(false); }},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+    });
+    EXPECT_TRUE(Sim::SaverFlag());
 }
 
 TEST_F(WatchCornersTest, CornersOutsideZeroToThreeNeverArm) {

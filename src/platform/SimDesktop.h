@@ -39,7 +39,7 @@ void MoveCursor(int x, int y);
 void FailCursorQuery(bool fail);  // GetCursorPos fails, as on the secure desktop
 bool SaverFlag();                 // the system's screen-saver-active flag
 void SetSaverFlag(bool on);
-void RefuseSaverSwitch(bool refuse);  // SPI_SETSCREENSAVEACTIVE fails, as while the session is locked
+void RefuseSaverSwitch(bool refuse);  // SPI_SETSCREENSAVEACTIVE fails, as it may while the session is locked
 int SaverStarts();                    // how often the screen saver was asked to start
 bool DisplayKeptOn();                 // a continuous ES_DISPLAY_REQUIRED is in force
 
@@ -90,6 +90,17 @@ void At(DWORD when, std::function<void()> action);  // runs when the clock reach
 void SetTimeLimit(DWORD when);                      // the program is stopped here (default: one hour)
 bool TimedOut();                                    // the limit was reached, or nothing was left to happen
 void SetCommandLine(const std::string& line);
+
+// The session ends (how: 0 for a shut-down, ENDSESSION_LOGOFF), or with
+// ENDSESSION_CLOSEAPP the Restart Manager closes the program: each top-level
+// window of a class is asked with WM_QUERYENDSESSION, then told with
+// WM_ENDSESSION whether the end goes on; `cancelled` is another program
+// refusing. A session that ends ends the process a few seconds after its
+// answer, once the other programs have answered theirs (TimedOut and
+// SessionEnded then say so); the Restart Manager instead waits for the
+// program to end by itself. Returns whether every window agreed.
+bool EndSession(LPARAM how, bool cancelled = false);
+bool SessionEnded();
 
 void FailClassRegistration(bool fail);        // RegisterClassExA fails and registers nothing
 void SetDefWindowProcResult(LRESULT result);  // what DefWindowProcA returns (default 0)

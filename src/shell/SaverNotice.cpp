@@ -45,6 +45,8 @@ static void OpenScreenSaverSettings(HWND window) {
 
 // The screen saver was asked to start. Without one chosen nothing started,
 // which the user would otherwise take for Dozwell not working: say so, once.
+// A program in the background opens it, so it must come to the front, or it
+// could open unseen behind the user's window with no taskbar button.
 LRESULT OnSaverStarted(HWND window) {
     if (SaverNoticeGiven == 1 || ScreenSaverChosen()) return 0;
     // Before the box: a start while it is open must not open another.
@@ -52,7 +54,7 @@ LRESULT OnSaverStarted(HWND window) {
     const int answer = MessageBoxA(window,
                                    "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
                                    "Open the Screen Saver Settings now?",
-                                   "Dozwell", MB_YESNO | MB_ICONINFORMATION);
+                                   "Dozwell", MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST | MB_SETFOREGROUND);
     if (answer == IDYES) OpenScreenSaverSettings(window);
     return 0;
 }

@@ -10,6 +10,7 @@
 HINSTANCE AppInstance = nullptr;
 HMENU TrayPopup = nullptr;
 std::int32_t IconHidden = 0;
+bool Leaving = false;
 
 // The shell announces a restart with this; it has lost every tray icon then.
 static UINT TaskbarCreatedMessage = 0;
@@ -27,6 +28,13 @@ static void LetTaskbarCreatedThrough(HWND window) {
     if (found == nullptr) return;
     const auto changeFilter = reinterpret_cast<MessageFilterFunction>(reinterpret_cast<void (*)()>(found));
     changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
+}
+
+// However the program ends, nothing is left running to undo what a visit
+// did: the user's screen saver, the display and the tray get it back now.
+static void GiveEverythingBack() {
+    GiveHoldBackAtEnd();
+    if (TrayIconShown == 1) DeleteTrayIcon();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -60,10 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         DispatchMessageA(&msg);
     }
     KillTimer(window, WatchTimer);
-    // However the loop ended, nothing is left running to undo what a visit
-    // did: the user's screen saver, the display and the tray get it back now.
-    EndWatching();
-    if (TrayIconShown == 1) DeleteTrayIcon();
+    GiveEverythingBack();
     return static_cast<int>(msg.wParam);
 }
 
@@ -76,6 +81,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITMENU: return OnInitMenu();
         case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
         case SaverStartedMessage: return OnSaverStarted(window);
+        // Nothing to save or ask: the session may end whenever Windows likes.
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_ENDSESSION: return OnEndSession(window, wParam, lParam);
         default: break;
     }
     if (TaskbarCreatedMessage != 0 && message == TaskbarCreatedMessage) return OnTaskbarCreated();
@@ -93,9 +101,7 @@ LRESULT OnCreate(HWND window) {
 
     IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
     if (IconHidden == 0 && !AddTrayIcon()) {
-        // On its way out the program takes no icon back, should the shell
-        // come up while the box is open: nothing of it could be used.
-        TaskbarCreatedMessage = 0;
+        Leaving = true;
         MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
         return 0;
@@ -114,11 +120,26 @@ LRESULT OnDestroy(HWND) {
     return 0;
 }
 
+// The session ends (log-off, shut-down), or the Restart Manager closes us for
+// an installer. Windows may end the process as soon as this returns, and the
+// code after the message loop would never run: give everything back now,
+// and let no later tick take the hold again. Closed by the Restart Manager,
+// the session goes on, and the program ends itself.
+LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
+    if (ending == FALSE) return 0;
+    Leaving = true;
+    KillTimer(window, WatchTimer);
+    GiveEverythingBack();
+    if ((how & ENDSESSION_CLOSEAPP) != 0) PostQuitMessage(0);
+    return 0;
+}
+
 // The shell restarted and lost our icon. Put it back as it stands, a hidden
 // one only if a corner visit is showing it; otherwise a hidden icon comes
 // back by itself on the next visit. A refused add may have found it back
 // already (a second notice came before we took the first): a modify tells.
 LRESULT OnTaskbarCreated() {
+    if (Leaving) return 0;
     const bool wasShown = TrayIconShown == 1;
     TrayIconShown = 0;
     if (IconHidden != 0 && !wasShown) return 0;

@@ -13,11 +13,15 @@ constexpr UINT WatchPeriod = 1000;
 extern HINSTANCE AppInstance;    // every icon and dialog is loaded from here
 extern HMENU TrayPopup;          // sub-menu 0 of the window's menu
 extern std::int32_t IconHidden;  // 1: the icon shows only during a corner visit ("-noshow")
+// The program is on its way out: its first add failed, or the session ends.
+// Nothing is shown again then, should the shell come back meanwhile.
+extern bool Leaving;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnCreate(HWND window);
 LRESULT OnDestroy(HWND window);
+LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how);
 LRESULT OnTaskbarCreated();
 bool HasNoShowSwitch(const char* commandLine);
 // What WinMain gets as its command line: the whole line less the program's

@@ -5,6 +5,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
+#include "watch/Hold.h"
 
 std::int32_t Active = 1;
 
@@ -34,12 +35,15 @@ LRESULT OnInitMenu() {
 }
 
 // Switches watching on or off. Hidden, the icon's picture belongs to the
-// corners alone, so the command does nothing then.
+// corners alone, so the command does nothing then. Off, a Sleep Never visit
+// keeps the screen saver held off until watching is on again and the cursor
+// has left, but the display may go dark meanwhile.
 static void ToggleActive() {
     if (IconHidden == 1) return;
     Active = Active == 0 ? 1 : 0;
     CheckMenuItem(TrayPopup, CmdActive, MF_BYCOMMAND | (Active == 1 ? MF_CHECKED : MF_UNCHECKED));
     if (Active == 0) {
+        GiveDisplayBack();
         SetTrayTip("Dozwell Inactive");
         SetTrayImage(InactiveIcon);
     } else {

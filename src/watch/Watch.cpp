@@ -2,14 +2,13 @@
 
 #include "res/ResourceIds.h"
 #include "shell/SaverNotice.h"
+#include "watch/Hold.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 
 std::int32_t DwellTicks = 0;
 std::int32_t SaverLaunched = 0;
-std::int32_t SaverSuppressed = 0;
-std::int32_t DisplayRequested = 0;
 std::int32_t VisitIconAdded = 0;
 std::int32_t ScreenWidth = 0;
 std::int32_t ScreenHeight = 0;
@@ -47,6 +46,9 @@ static void ShowTrayImage(int image) {
 // The cursor rests in the Sleep Now corner: the first tick of the visit shows
 // it, the second starts the screen saver, and that is all for this visit.
 static LRESULT OnSleepNowTick(HWND window) {
+    // Straight from the Sleep Never corner: the screen saver stays held off
+    // through this visit, but the display may sleep.
+    GiveDisplayBack();
     if (SaverLaunched != 0) return 0;
     if (DwellTicks == 0) ShowTrayImage(NowIcon);
     DwellTicks += 1;
@@ -56,41 +58,15 @@ static LRESULT OnSleepNowTick(HWND window) {
 }
 
 // The cursor rests in the Sleep Never corner: hold the screen saver off and
-// keep the display on, once per visit, without writing the user's profile.
+// keep the display on, without writing the user's profile. The flag goes off
+// once per visit; the display is asked for again after anything that ended
+// the request while the visit went on (the Sleep Now corner, watching
+// switched off, a tick that could not see the cursor).
 static LRESULT OnSleepNeverTick() {
     if (DisplayRequested != 0) return 0;
-    // The flag is still ours if Windows refused it back at the last visit's end.
-    if (SaverSuppressed == 0) {
-        SaverSuppressed = 1;
-        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
-    }
-    // The flag alone does not stop the display's own power-off timer.
-    DisplayRequested = 1;
-    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
+    TakeHold();
     ShowTrayImage(NeverIcon);
     return 0;
-}
-
-// Gives back what a Sleep Never visit took, when the visit or the program
-// ends. Windows refuses the flag while the session is locked or the display
-// sleeps: the flag then stays ours, and the next tick in neither corner asks
-// again.
-void GiveScreenSaverBack() {
-    if (SaverSuppressed == 1 && SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, nullptr, 0)) SaverSuppressed = 0;
-    if (DisplayRequested == 1) {
-        SetThreadExecutionState(ES_CONTINUOUS);
-        DisplayRequested = 0;
-    }
-}
-
-// The program is ending, perhaps in the middle of a Sleep Never visit.
-void EndWatching() {
-    const bool held = SaverSuppressed == 1;
-    GiveScreenSaverBack();
-    // Reading the flag back waits until the display server has the change;
-    // under Wine it would otherwise die unsent with the process.
-    BOOL active;
-    if (held) SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
 }
 
 // The cursor is in neither corner: the visit is over. Give the screen saver
@@ -99,7 +75,7 @@ static LRESULT OnNoCornerTick() {
     DwellTicks = 0;
     SaverLaunched = 0;
     VisitIconAdded = 0;
-    GiveScreenSaverBack();
+    GiveHoldBack();
     if (IconHidden == 0) {
         SetTrayImage(ActiveIcon);
         ModifyTrayIcon();
@@ -115,8 +91,12 @@ LRESULT WatchCorners(HWND window) {
     ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
     // No position on the secure desktop (lock screen, elevation prompt); a
     // zeroed one would be the top-left corner and start the screen saver there.
+    // The flag stays as it is, but a locked machine's display may go dark.
     POINT cursor;
-    if (!GetCursorPos(&cursor)) return 0;
+    if (!GetCursorPos(&cursor)) {
+        GiveDisplayBack();
+        return 0;
+    }
     if (CursorInCorner(Settings.NowCorner, cursor.x, cursor.y, ScreenWidth, ScreenHeight, Settings.CornerSize))
         return OnSleepNowTick(window);
     if (CursorInCorner(Settings.NeverCorner, cursor.x, cursor.y, ScreenWidth, ScreenHeight, Settings.CornerSize))

@@ -4,6 +4,7 @@
 
 #include "platform/Win32.h"
 #include "settings/Settings.h"
+#include "watch/Hold.h"
 
 #include <cstdint>
 
@@ -11,11 +12,6 @@
 extern std::int32_t DwellTicks;
 // 1 once the screen saver was started in this visit, exactly when DwellTicks is 2.
 extern std::int32_t SaverLaunched;
-// 1 while the watcher holds the system's screen-saver flag off.
-extern std::int32_t SaverSuppressed;
-// 1 while the watcher has asked Windows to keep the display on: from the first
-// tick of a Sleep Never visit to the end of that visit.
-extern std::int32_t DisplayRequested;
 // With "-noshow": 1 from the shell taking this visit's add of the icon to the
 // visit's end.
 extern std::int32_t VisitIconAdded;
@@ -26,5 +22,3 @@ extern std::int32_t ScreenHeight;
 bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     std::int32_t size);
 LRESULT WatchCorners(HWND window);
-void GiveScreenSaverBack();
-void EndWatching();

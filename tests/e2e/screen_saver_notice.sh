@@ -9,13 +9,16 @@
 e2e_init screen_saver_notice "$@"
 e2e_start_x 800x600
 e2e_prefix
-e2e_relay_include "user32.DefWindowProcA;shell32.ShellExecuteA"
+e2e_relay_include "user32.DefWindowProcA;shell32.ShellExecuteA;user32.MessageBoxA"
 
 TITLE=Dozwell
 MIDDLE_X=$((E2E_SCREEN_W / 2))
 MIDDLE_Y=$((E2E_SCREEN_H / 2))
 SAVER_START='Call user32\.DefWindowProcA\([0-9A-Fa-f]+,00000112,0000f140,00000000\)'
 SETTINGS_OPENED='Call shell32\.ShellExecuteA\(.*control\.exe.*desk\.cpl,,@screensaver'
+# MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST, the type being
+# the last argument. Wine draws a topmost box like any other.
+NOTICE_TYPE='Call user32\.MessageBoxA\(.*,00050044\) ret='
 
 notice_open() {
     e2e_driver_quiet dialog "$TITLE"
@@ -46,6 +49,7 @@ e2e_expect_eq "$(grep -c -F 'Windows has no screen saver chosen, so the Sleep No
     <<<"$controls") $(grep -c -F 'Open the Screen Saver Settings now?"' <<<"$controls")" "1 1" "$label: its text"
 e2e_expect_eq "$(grep -c -E '^6 Button 0 "&Yes"$' <<<"$controls") $(grep -c -E '^7 Button 0 "&No"$' <<<"$controls")" \
     "1 1" "$label: Yes and No"
+e2e_expect_eq "$(e2e_relay_count app1 "$NOTICE_TYPE")" 1 "$label: a box in front of every window, brought forward"
 e2e_shot notice >/dev/null
 e2e_click_control "$TITLE" 7 || e2e_fail "$label: cannot click No"
 e2e_check "$label: closed" e2e_poll 3 e2e_not notice_open

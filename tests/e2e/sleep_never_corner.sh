@@ -84,6 +84,26 @@ e2e_expect_eq "$(saver_calls "$DISPLAY_ON") $(saver_calls "$DISPLAY_END")" "$vis
     "long visit: one display request and its end"
 e2e_expect_eq "$(e2e_saver_timeout)" 300 "long visit: the new timeout kept"
 
+# Watching switched off in the corner ends the display request at once; the
+# screen saver stays held off until watching is on again and the pointer has
+# left. On again in the corner, the display is asked for again, the screen
+# saver not switched off a second time.
+e2e_mouse $((W - 1)) $((H - 1))
+e2e_poll 3.5 e2e_saver_timeout_is 0 || e2e_fail "watching off: X screen saver not off"
+visits=$((visits + 1))
+ends=$(saver_calls "$DISPLAY_END")
+e2e_driver_quiet command 104 || e2e_fail "watching off: no window"
+e2e_check "watching off: the display request ended" e2e_poll 2 e2e_relay_count_is app "$DISPLAY_END" $((ends + 1))
+e2e_check "watching off: the screen saver still held off" e2e_holds 2.5 e2e_saver_timeout_is 0
+requests=$(saver_calls "$DISPLAY_ON")
+e2e_driver_quiet command 104 || e2e_fail "watching on: no window"
+e2e_check "watching on in the corner: the display asked for again" \
+    e2e_poll 3.5 e2e_relay_count_is app "$DISPLAY_ON" $((requests + 1))
+e2e_expect_eq "$(saver_calls "$SAVER_OFF")" "$visits" "watching on in the corner: no second switch-off"
+e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
+e2e_check "watching on, then middle: X screen saver on again" e2e_poll 3.5 e2e_saver_timeout_is 300
+e2e_expect_eq "$(saver_calls "$DISPLAY_END")" $((ends + 2)) "watching on, then middle: the display request ended"
+
 # Outside the corners the flag is switched on only after a switch-off.
 e2e_check "ticks outside make no further call" \
     e2e_holds 2.5 e2e_relay_count_is app "$ANY_SAVER_CALL" $((2 * visits))

@@ -139,6 +139,7 @@ LRESULT DialogMessage(SimWindow& dialog, UINT message, WPARAM wParam, LPARAM lPa
             PostQuietly(dialog.handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, NoNotification),
                         ControlHandle(dialog.handle, IDCANCEL));
             return 0;
+        case WM_QUERYENDSESSION: return TRUE;
         default: return 0;
     }
 }

@@ -37,6 +37,9 @@ constexpr std::uintptr_t WindowHandleStep = 0x10;
 constexpr DWORD DefaultTimeLimit = 60 * 60 * 1000;
 // The exit code of a program stopped by the desktop rather than by itself.
 constexpr WPARAM StoppedExitCode = 0xDEAD;
+// How long the process lives on after its answer to the session's end, while
+// the other programs answer theirs.
+constexpr DWORD SessionEndDelay = 3000;
 
 std::vector<WindowClass> Classes;
 std::vector<std::unique_ptr<Internal::SimWindow>> Windows;
@@ -49,6 +52,7 @@ std::uint64_t ActionsScheduled = 0;
 DWORD Clock = 0;
 DWORD TimeLimit = DefaultTimeLimit;
 bool Stopped = false;
+bool EndedWithSession = false;
 std::vector<std::string> RegisteredMessages;
 std::vector<MessageBoxRecord> Boxes;
 bool BoxesHeld = false;
@@ -88,6 +92,8 @@ std::string MessageLabel(UINT message) {
         case WM_SYSCOMMAND: return "WM_SYSCOMMAND";
         case WM_TIMER: return "WM_TIMER";
         case WM_INITMENU: return "WM_INITMENU";
+        case WM_QUERYENDSESSION: return "WM_QUERYENDSESSION";
+        case WM_ENDSESSION: return "WM_ENDSESSION";
         default: return std::to_string(message);
     }
 }
@@ -147,6 +153,20 @@ void At(DWORD when, std::function<void()> action) { Actions.push_back({when, Act
 
 void SetTimeLimit(DWORD when) { TimeLimit = when; }
 bool TimedOut() { return Stopped; }
+bool SessionEnded() { return EndedWithSession; }
+
+bool EndSession(LPARAM how, bool cancelled) {
+    std::vector<HWND> windows;
+    for (const HWND window : Internal::TopLevelWindows())
+        if (Internal::FindWindow(window)->windowProc != nullptr) windows.push_back(window);
+    bool agreed = true;
+    for (const HWND window : windows) agreed = Internal::Deliver(window, WM_QUERYENDSESSION, 0, how) != 0 && agreed;
+    const bool ending = agreed && !cancelled;
+    for (const HWND window : windows) Internal::Deliver(window, WM_ENDSESSION, ending ? TRUE : FALSE, how);
+    if (ending && (how & ENDSESSION_CLOSEAPP) == 0)
+        At(Clock + SessionEndDelay, [] { EndedWithSession = Stopped = true; });
+    return agreed;
+}
 void FailClassRegistration(bool fail) { ClassRegistrationFails = fail; }
 void SetDefWindowProcResult(LRESULT result) { DefaultResult = result; }
 
@@ -334,6 +354,7 @@ void ResetWindows() {
     Clock = 0;
     TimeLimit = DefaultTimeLimit;
     Stopped = false;
+    EndedWithSession = false;
     RegisteredMessages.clear();
     Boxes.clear();
     BoxesHeld = false;
@@ -440,6 +461,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
             if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessageA(window, WM_CLOSE, 0, 0);
             break;
         case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_QUERYENDSESSION: return TRUE;
         default: break;
     }
     return Sim::DefaultResult;

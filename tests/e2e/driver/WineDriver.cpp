@@ -31,6 +31,12 @@ int Usage()
         "  find                      the Dozwell window exists\n"
         "  close [send]              WM_CLOSE to it (posted, or sent)\n"
         "  quit CODE                 WM_QUIT with CODE to its thread\n"
+        "  endsession HOW [kill]     WM_QUERYENDSESSION, then WM_ENDSESSION, sent\n"
+        "                            as Windows does: HOW is logoff, shutdown,\n"
+        "                            closeapp (the Restart Manager) or cancel;\n"
+        "                            prints the answer to the question; with\n"
+        "                            kill, ends the process at once after it,\n"
+        "                            as Windows may at the session's end\n"
         "  tray MOUSEMSG             callback 1024 with lParam = MOUSEMSG\n"
         "                            (number or rbuttonup, lbuttondblclk, ...)\n"
         "  command ID                WM_COMMAND with ID to it\n"
@@ -207,6 +213,39 @@ int CmdQuit(const char* codeText)
     PostThreadMessageA(GetWindowThreadProcessId(window, nullptr), WM_QUIT,
                        static_cast<WPARAM>(code), 0);
     return Report(window, "Dozwell");
+}
+
+// The question first; then, as when another program refused, or as when
+// every program agreed, the outcome.
+int CmdEndSession(const char* how, bool kill)
+{
+    LPARAM reason = 0;
+    bool ending = true;
+    if (std::strcmp(how, "logoff") == 0 || std::strcmp(how, "cancel") == 0)
+        reason = static_cast<LPARAM>(ENDSESSION_LOGOFF);
+    else if (std::strcmp(how, "closeapp") == 0)
+        reason = ENDSESSION_CLOSEAPP;
+    else if (std::strcmp(how, "shutdown") != 0)
+        return Usage();
+    if (std::strcmp(how, "cancel") == 0)
+        ending = false;
+    HWND window = AppWindow();
+    if (!window)
+        return Report(window, "Dozwell");
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, reason, SMTO_ABORTIFHUNG, 5000, &answer);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = kill ? OpenProcess(PROCESS_TERMINATE, FALSE, processId) : nullptr;
+    SendMessageTimeoutA(window, WM_ENDSESSION, ending ? TRUE : FALSE, reason, SMTO_ABORTIFHUNG, 5000, nullptr);
+    if (kill) {
+        if (!process)
+            return Report(nullptr, "Dozwell's process");
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+    std::printf("%lu\n", static_cast<unsigned long>(answer));
+    return Ok;
 }
 
 int CmdTray(const char* messageText)
@@ -532,6 +571,10 @@ int main(int argc, char** argv)
         result = CmdClose(true);
     else if (command == "quit" && count == 1)
         result = CmdQuit(args[0]);
+    else if (command == "endsession" && count == 1)
+        result = CmdEndSession(args[0], false);
+    else if (command == "endsession" && count == 2 && std::strcmp(args[1], "kill") == 0)
+        result = CmdEndSession(args[0], true);
     else if (command == "tray" && count == 1)
         result = CmdTray(args[0]);
     else if (command == "command" && count == 1)
