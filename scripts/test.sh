@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer), static analysis, the
 # fuzzers (saved corpus, then a bounded run), then the checks of Dozwell.exe
 # itself (imports, size, headers, a second identical build) and its runs
-# under Wine on a virtual display.
+# under Wine on a virtual display, dozwell-check.exe's among them, whose log
+# it prints; last, it validates the Windows workflow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,5 +28,11 @@ cmake --build --preset windows -j "$jobs"
 # First alone: one check builds the exe a second time.
 ctest --preset windows -L exe
 ctest --preset windows -L wine -j 4
+
+echo "== dozwell-check.exe under Wine: its log"
+cat build/windows/dozwell-check-wine.log
+
+echo "== the Windows workflow"
+bash scripts/check-workflows.sh
 
 echo "== all tests passed"

@@ -10,6 +10,7 @@
 e2e_init checker "$1" "$2"
 [ -f "${3:-}" ] || e2e_abort "usage: $0 Dozwell.exe WineDriver.exe dozwell-check.exe"
 CHECKER=$(realpath "$3")
+[ -n "${CHECKER_LOG:-}" ] && rm -f "$CHECKER_LOG"
 e2e_start_x 800x600
 e2e_prefix
 
