@@ -82,7 +82,10 @@ bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
         EndDozwell(dozwell);
         return false;
     }
-    // Its message loop runs once the window answers.
+    // Up once it waits in its message loop. A sent message alone does not
+    // tell: it may be answered while the window's creation waits on the
+    // shell for the tray icon, before the window is hidden.
+    WaitForInputIdle(dozwell.process, 5000);
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(dozwell.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     return true;
