@@ -48,6 +48,7 @@ user_state() {
     e2e_driver regdump
     desktop_value SCRNSAVE.EXE
     desktop_value ScreenSaverIsSecure
+    desktop_value ScreenSaveActive
     echo "flag $(e2e_driver saver), X timeout $(e2e_saver_timeout), cursor $(e2e_driver cursor)"
 }
 

@@ -29,7 +29,7 @@ void Announce(const Context& context) {
     Say(std::string("  the screen saver chosen, HKEY_CURRENT_USER\\") + DesktopKey +
         " SCRNSAVE.EXE (Blank for one check, none for another)");
     Say(std::string("  HKEY_CURRENT_USER\\") + DesktopKey +
-        " ScreenSaverIsSecure (0, so the screen saver locks nothing)");
+        " ScreenSaverIsSecure and ScreenSaveActive (0, so the screen saver locks nothing, and 1)");
     Say("  the screen-saver flag (SPI_SETSCREENSAVEACTIVE, for this session only)");
     Say("  the cursor position");
     if (context.restartShell) Say("  and it ends Explorer and starts it again");

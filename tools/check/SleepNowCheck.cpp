@@ -45,6 +45,7 @@ void CheckSleepNow(const Context& context) {
 
     ChangeValue(DesktopKey, TextValue("SCRNSAVE.EXE", SystemFile("scrnsave.scr")));
     ChangeValue(DesktopKey, TextValue("ScreenSaverIsSecure", "0"));
+    ChangeValue(DesktopKey, TextValue("ScreenSaveActive", "1"));
     SetScreenSaverFlag(true);
     WriteSettings({});
     MoveCursor(MiddlePoint());
