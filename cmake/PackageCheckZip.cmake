@@ -1,7 +1,8 @@
 # Run by CPack after its own package: Dozwell-VERSION-check.zip with
-# dozwell-check.exe and its read-me (as ReadMe.txt), their times the commit's
-# as in the other ZIP (PackageTime.cmake sets SOURCE_DATE_EPOCH, which
-# string(TIMESTAMP) follows); its size and SHA-256 are printed.
+# dozwell-check.exe and its read-me (as ReadMe.txt); its size and SHA-256 are
+# printed. Its files carry the commit's time, as in the other ZIP: the
+# SOURCE_DATE_EPOCH that PackageTime.cmake sets reaches `cmake -E tar`, which
+# then writes every time of an entry from it (its --mtime would set only one).
 cmake_minimum_required(VERSION 3.25)
 list(GET CPACK_DOZWELL_CHECK_FILES 0 exe)
 list(GET CPACK_DOZWELL_CHECK_FILES 1 readme)
@@ -11,10 +12,8 @@ file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage})
 file(COPY_FILE ${exe} ${stage}/dozwell-check.exe)
 file(COPY_FILE ${readme} ${stage}/ReadMe.txt)
-string(TIMESTAMP when "%Y-%m-%d %H:%M:%S UTC" UTC)
 file(REMOVE ${CPACK_DOZWELL_CHECK_ZIP})
-execute_process(COMMAND ${CPACK_DOZWELL_CMAKE} -E tar cf ${CPACK_DOZWELL_CHECK_ZIP} --format=zip "--mtime=${when}"
-                        dozwell-check.exe ReadMe.txt
+execute_process(COMMAND ${CPACK_DOZWELL_CMAKE} -E tar cf ${CPACK_DOZWELL_CHECK_ZIP} --format=zip dozwell-check.exe ReadMe.txt
                 WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "could not write ${CPACK_DOZWELL_CHECK_ZIP}")
