@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What each step of the Windows build saves in Dozwell.exe: the sources are
-# compiled and linked once per step, each step adding to the one before,
-# from the build with MinGW-w64's start-up code and C runtime to today's
-# (the last row must be byte for byte the exe of the windows preset), and
-# then the measured alternatives that are not taken.
+# compiled and linked once per step of the table below, each step adding to
+# the one before, from the build with MinGW-w64's start-up code and C
+# runtime to today's (the last row must be byte for byte the exe of the
+# windows preset), and then the measured alternatives that are not taken.
 #
 #   bash bench/exe-size.sh
 #
@@ -41,11 +41,41 @@ before_link=(-Os -flto -static -s -Wl,--gc-sections)
 no_runtime_link=(-Wall -Wextra -Werror -nostdlib -s -Wl,--entry=_ProcessEntry -Wl,--gc-sections
                  -Wl,--disable-auto-import,--disable-runtime-pseudo-reloc)
 
-# build NAME CRT|OWN "COMPILE OPTIONS" "LINK OPTIONS": $work/NAME.exe. The
-# link options of the steps after the first repeat the compile options, as
-# CMakeLists.txt does, so that the link-time code generation gets them too.
+# The state a build is made from: the compile options, the link options
+# added to the base link, and those taken out of it.
+options=("${before_options[@]}")
+added=()
+taken=()
+
+# without WORD LIST...: LIST less every WORD.
+without() {
+    local word=$1 item
+    shift
+    for item in "$@"; do [ "$item" = "$word" ] || printf '%s\n' "$item"; done
+}
+
+# change WORDS: apply a row's changes to the state. add:X and drop:X for a
+# compile option (the link of the own-entry builds repeats them), link:X
+# and unlink:X for a link option.
+change() {
+    local word
+    for word in $1; do
+        case $word in
+            add:*) options+=("${word#add:}") ;;
+            drop:*) mapfile -t options < <(without "${word#drop:}" "${options[@]}") ;;
+            link:*) added+=("${word#link:}") ;;
+            unlink:*) mapfile -t added < <(without "${word#unlink:}" "${added[@]}"); taken+=("${word#unlink:}") ;;
+            *) echo "exe-size: unknown change $word" >&2; exit 2 ;;
+        esac
+    done
+}
+
+# build NAME CRT|OWN: $work/NAME.exe from the state. The link is the build
+# before's, or for the own entry code the compile options and
+# no_runtime_link, as CMakeLists.txt has it, so that the link-time code
+# generation gets the options too; then the added options, less the taken.
 build() {
-    local name=$1 entry=$2 options=$3 link=$4 dir=$work/$1 objects=() pids=() source object extra
+    local name=$1 entry=$2 dir=$work/$1 objects=() pids=() source object extra link word
     mkdir -p "$dir"
     local sources=("${program[@]}" src/platform/RecordSizes.cpp)
     [ "$entry" = OWN ] && sources+=("${own_entry[@]}")
@@ -53,16 +83,20 @@ build() {
         object=$dir/$(basename "$source").obj
         extra=()
         [ "$source" = src/platform/Memory.cpp ] && extra=("${memory_options[@]}")
-        # shellcheck disable=SC2086
-        "$cxx" -std=c++20 -Wall -Wextra -Werror -Isrc -I. $options "${extra[@]}" -c "$source" -o "$object" &
+        "$cxx" -std=c++20 -Wall -Wextra -Werror -Isrc -I. "${options[@]}" "${extra[@]}" -c "$source" -o "$object" &
         pids+=($!)
         objects+=("$object")
     done
     for pid in "${pids[@]}"; do wait "$pid"; done
     local libs=(-lcomctl32)
-    [ "$entry" = OWN ] && libs=("${system_dlls[@]}" -lgcc)
-    # shellcheck disable=SC2086
-    "$cxx" -mwindows $link "${objects[@]}" "$resources" -o "$work/$name.exe" \
+    link=("${before_link[@]}")
+    if [ "$entry" = OWN ]; then
+        libs=("${system_dlls[@]}" -lgcc)
+        link=("${options[@]}" "${no_runtime_link[@]}")
+    fi
+    link+=("${added[@]}")
+    for word in "${taken[@]}"; do mapfile -t link < <(without "$word" "${link[@]}"); done
+    "$cxx" -mwindows "${link[@]}" "${objects[@]}" "$resources" -o "$work/$name.exe" \
         -Wl,--major-image-version,0,--minor-image-version,0 "${libs[@]}"
 }
 
@@ -80,88 +114,79 @@ sections() {
     "$objdump" -h "$1" | awk '/^ *[0-9]+ / && $2 != ".bss" { printf "%s %d  ", $2, ("0x" $3) + 0 }'
 }
 
-previous=""
+# row EXE LABEL AGAINST: its size, and what it saves against AGAINST bytes.
 row() {
-    local exe=$1 label=$2 size saved=""
-    size=$(stat -c %s "$exe")
-    [ -n "$previous" ] && saved=$((previous - size))
-    printf '%-62s %6s %6s %7s   %s\n' "$label" "$size" "${saved}" "$(content "$exe")" "$(sections "$exe")"
-    previous=$size
+    local size saved=""
+    size=$(stat -c %s "$1")
+    [ -n "$3" ] && saved=$(($3 - size))
+    printf '%-62s %6s %6s %7s   %s\n' "$2" "$size" "$saved" "$(content "$1")" "$(sections "$1")"
 }
-
-printf '%-62s %6s %6s %7s   %s\n' step bytes saved content sections
-
-options="${before_options[*]}"
-link="${before_link[*]}"
-build before CRT "$options" "$link"
-row "$work/before.exe" "MinGW-w64 start-up code and C runtime"
-
-link="${no_runtime_link[*]}"
-build entry OWN "$options" "$options $link"
-row "$work/entry.exe" "own entry code; no runtime, start-up files, default libs"
-
-options=${options/ -fdata-sections/}
-build bss OWN "$options" "$options $link"
-row "$work/bss.exe" "no -fdata-sections: zeroed records in .bss, not .data"
-
-options+=" -mno-stack-arg-probe"
-build push OWN "$options" "$options $link"
-row "$work/push.exe" "no stack probes: arguments pushed (-mno-stack-arg-probe)"
-
-options+=" -mpreferred-stack-boundary=2"
-build align OWN "$options" "$options $link"
-row "$work/align.exe" "Win32's 4-byte stack alignment, not 16"
-
-options+=" -fno-ident"
-build ident OWN "$options" "$options $link"
-row "$work/ident.exe" "no compiler version strings (-fno-ident)"
 
 # The layout without dropping the import libraries' spare words.
 sed '/KEEP (\*\.a:\*t\.o(\.idata\$7))/s/.*/    KEEP (*(.idata$7))/; /^  \/DISCARD\//,/^  }/d' cmake/Dozwell.ld >"$work/keep7.ld"
-build layout OWN "$options" "$options $link -Wl,-T,$work/keep7.ld"
-row "$work/layout.exe" "layout: constants with code, variables with imports"
 
-link+=" -Wl,-T,cmake/Dozwell.ld"
-build spare OWN "$options" "$options $link"
-row "$work/spare.exe" "layout: the import libraries' unread .idata\$7 words dropped"
+# The steps, each on top of the one before: name|how it is built (CRT,
+# OWN, or SHRINK: the step before with its headers shrunk)|changes|label.
+steps=(
+    "before|CRT||MinGW-w64 start-up code and C runtime"
+    "entry|OWN||own entry code; no runtime, start-up files, default libs"
+    "bss|OWN|drop:-fdata-sections|no -fdata-sections: zeroed records in .bss, not .data"
+    "push|OWN|add:-mno-stack-arg-probe|no stack probes: arguments pushed (-mno-stack-arg-probe)"
+    "align|OWN|add:-mpreferred-stack-boundary=2|Win32's 4-byte stack alignment, not 16"
+    "ident|OWN|add:-fno-ident|no compiler version strings (-fno-ident)"
+    "layout|OWN|link:-Wl,-T,$work/keep7.ld|layout: constants with code, variables with imports"
+    "spare|OWN|unlink:-Wl,-T,$work/keep7.ld link:-Wl,-T,cmake/Dozwell.ld|layout: the import libraries' unread .idata\$7 words dropped"
+    "flags|OWN|link:-Wl,--dynamicbase,--nxcompat,--tsaware link:-Wl,--no-seh link:-Wl,--no-insert-timestamp|--dynamicbase --nxcompat --tsaware --no-seh; no time stamp"
+    "final|SHRINK||headers in one block: DOS program dropped (ShrinkHeaders)"
+)
 
-link+=" -Wl,--dynamicbase,--nxcompat,--tsaware -Wl,--no-insert-timestamp"
-build flags OWN "$options" "$options $link"
-row "$work/flags.exe" "--dynamicbase --nxcompat --tsaware --no-insert-timestamp"
+printf '%-62s %6s %6s %7s   %s\n' step bytes saved content sections
+previous=""
+last=""
+for step in "${steps[@]}"; do
+    IFS='|' read -r name how changes label <<<"$step"
+    change "$changes"
+    if [ "$how" = SHRINK ]; then
+        cp "$work/$last.exe" "$work/$name.exe"
+        "$work/ShrinkHeaders" "$work/$name.exe"
+    else
+        build "$name" "$how"
+    fi
+    row "$work/$name.exe" "$label" "$previous"
+    previous=$(stat -c %s "$work/$name.exe")
+    last=$name
+done
 
-cp "$work/flags.exe" "$work/final.exe"
-"$work/ShrinkHeaders" "$work/final.exe"
-row "$work/final.exe" "headers in one block: DOS program dropped (ShrinkHeaders)"
-
-if cmp -s "$work/final.exe" "$built"; then
+if cmp -s "$work/$last.exe" "$built"; then
     echo "(the last row is $built, byte for byte)"
 else
     echo "exe-size: the last row differs from $built: this script and CMakeLists.txt disagree" >&2
     exit 1
 fi
 
+# The alternatives, each measured against the last step: name|headers
+# shrunk after (yes or no)|changes|label.
+alternatives=(
+    "nolto|yes|drop:-flto|without -flto"
+    "nogc|yes|unlink:-Wl,--gc-sections|without --gc-sections"
+    "noreloc|yes|link:-Wl,--disable-reloc-section|no relocations: always at one address, no ASLR"
+    "pagealign|yes|link:-Wl,--section-alignment,512|sections 512-aligned in memory: one protection for all"
+    "filealign|no|link:-Wl,--file-alignment,16|file alignment 16: below Windows' 512"
+)
+
 echo
 echo "not taken, each measured against the last row:"
 final=$(stat -c %s "$built")
-alternative() {
-    local name=$1 label=$2 size
-    size=$(stat -c %s "$work/$name.exe")
-    printf '%-62s %6s %6s %7s   %s\n' "$label" "$size" "$((final - size))" "$(content "$work/$name.exe")" \
-        "$(sections "$work/$name.exe")"
-}
-shrunk() { "$work/ShrinkHeaders" "$work/$1.exe" || true; }
-
-build nolto OWN "${options/-flto/}" "${options/-flto/} $link"
-shrunk nolto
-alternative nolto "without -flto"
-build nogc OWN "$options" "$options ${link/ -Wl,--gc-sections/}"
-shrunk nogc
-alternative nogc "without --gc-sections"
-build noreloc OWN "$options" "$options $link -Wl,--disable-reloc-section"
-shrunk noreloc
-alternative noreloc "no relocations: always at one address, no ASLR"
-build pagealign OWN "$options" "$options $link -Wl,--section-alignment,512"
-shrunk pagealign
-alternative pagealign "sections 512-aligned in memory: one protection for all"
-build filealign OWN "$options" "$options $link -Wl,--file-alignment,16"
-alternative filealign "file alignment 16: below Windows' 512"
+kept_options=("${options[@]}")
+kept_added=("${added[@]}")
+kept_taken=("${taken[@]}")
+for alternative in "${alternatives[@]}"; do
+    IFS='|' read -r name shrink changes label <<<"$alternative"
+    options=("${kept_options[@]}")
+    added=("${kept_added[@]}")
+    taken=("${kept_taken[@]}")
+    change "$changes"
+    build "$name" OWN
+    [ "$shrink" = yes ] && { "$work/ShrinkHeaders" "$work/$name.exe" || true; }
+    row "$work/$name.exe" "$label" "$final"
+done

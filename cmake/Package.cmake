@@ -6,12 +6,25 @@ install(TARGETS Dozwell RUNTIME DESTINATION .)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/ReadMe.txt ${CMAKE_BINARY_DIR}/ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_BINARY_DIR}/ReadMe.txt DESTINATION .)
 
+# Signing, when a certificate is given (cmake/PackageSign.cmake).
+set(DOZWELL_SIGN_PKCS12 "" CACHE FILEPATH
+    "PKCS#12 file whose certificate signs Dozwell.exe in the package, its password in the environment variable DOZWELL_SIGN_PASSWORD (empty: unsigned)")
+set(DOZWELL_SIGN_CA "" CACHE FILEPATH
+    "CA certificates (PEM) the signature is verified against (empty: osslsigncode's default, the system's)")
+set(DOZWELL_SIGN_TIMESTAMP_URL "" CACHE STRING
+    "RFC 3161 time-stamp server for the signature; it needs the network (empty: none)")
+set(CPACK_DOZWELL_SIGN_PKCS12 "${DOZWELL_SIGN_PKCS12}")
+set(CPACK_DOZWELL_SIGN_CA "${DOZWELL_SIGN_CA}")
+set(CPACK_DOZWELL_SIGN_TIMESTAMP_URL "${DOZWELL_SIGN_TIMESTAMP_URL}")
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Dozwell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME Dozwell-${PROJECT_VERSION}-win32)
+set(DOZWELL_PACKAGE_NAME Dozwell-${PROJECT_VERSION}-win32)
+set(CPACK_PACKAGE_FILE_NAME ${DOZWELL_PACKAGE_NAME})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageTime.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageSign.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageHash.cmake)
 set(CPACK_DOZWELL_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 include(${CMAKE_SOURCE_DIR}/cmake/CheckPackage.cmake)

@@ -11,11 +11,16 @@ set(DOZWELL_ICONS
     ${CMAKE_SOURCE_DIR}/res/ActiveIcon.ico)
 set(DOZWELL_RC_DEPENDS ${CMAKE_SOURCE_DIR}/res/ResourceIds.h ${DOZWELL_ICONS})
 
-find_program(DOZWELL_WINDRES i686-w64-mingw32-windres)
+# The resource compiler of the toolchain that compiles the program: first
+# the one beside the compiler, by its cross name or plain (a MinGW-w64 on
+# Windows calls it windres), then the same names on PATH.
+cmake_path(GET CMAKE_CXX_COMPILER PARENT_PATH compiler_folder)
+find_program(DOZWELL_WINDRES NAMES ${CMAKE_RC_COMPILER} i686-w64-mingw32-windres windres NAMES_PER_DIR
+             HINTS ${compiler_folder})
 if(NOT DOZWELL_WINDRES)
     message(FATAL_ERROR
-        "i686-w64-mingw32-windres not found: the resource compiler of the MinGW-w64 "
-        "cross toolchain (binutils-mingw-w64-i686) is needed to compile res/Dozwell.rc.")
+        "no resource compiler (i686-w64-mingw32-windres or windres) beside ${CMAKE_CXX_COMPILER} or on PATH: "
+        "the one of the 32-bit MinGW-w64 toolchain (Debian: binutils-mingw-w64-i686) compiles res/Dozwell.rc.")
 endif()
 
 add_custom_command(
@@ -48,3 +53,4 @@ add_executable(icongen
 
 # The committed icons must be exactly what the generator draws now.
 add_test(NAME IconFilesCurrent COMMAND icongen --check ${CMAKE_SOURCE_DIR}/res)
+set_tests_properties(IconFilesCurrent PROPERTIES LABELS icons)

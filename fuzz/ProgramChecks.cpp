@@ -11,6 +11,7 @@
 #include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
 
 #include <algorithm>
@@ -186,7 +187,9 @@ void CheckState() {
           "the display is kept on though the last tick with watching on did not find the cursor in the Sleep Never "
           "corner, or the other way round");
     if (Scripted.sessionEnded) {
-        Check(!Sim::DisplayKeptOn() && (Sim::SaverFlag() || (Scripted.switchRefused && SaverSuppressed == 1)),
+        // Nothing is left to ask again for a flag that Windows refused then.
+        Check(!Sim::DisplayKeptOn() &&
+                  (Sim::SaverFlag() || (Scripted.switchRefusedAtSessionEnd && SaverSuppressed == 1)),
               "something is still held after the session's end");
         Check(Scripted.shellRefusedAtSessionEnd || !OurIcon(), "an icon is still shown after the session's end");
     }
@@ -200,6 +203,10 @@ void CheckState() {
                   "the Settings dialog shows one corner for both Sleep Now and Sleep Never");
     }
     Check(settingsShown <= 1, "two Settings dialogs are open");
+    int aboutShown = 0;
+    for (HWND dialog : Sim::OpenDialogs())
+        aboutShown += Sim::DialogTemplate(dialog) == AboutDialog && Sim::IsVisible(dialog) ? 1 : 0;
+    Check(aboutShown <= 1, "two About boxes are open");
     Check(Sim::OpenMessageBoxes() <= 1, "two message boxes are open");
     Check(Boxes("Dozwell") <= 1, "the screen-saver notice was given twice in one run");
     Check(static_cast<int>(Sim::ShellRuns().size()) <= YesAnswers(), "something was started without a Yes");
@@ -292,7 +299,8 @@ void CheckTick(const std::vector<std::string>& calls) {
     const bool pictureKnown = hiddenShown && !HiddenIconLeft;
     switch (path) {
         case Path::Now:
-            Check(SaverSuppressed == b.suppressed && flagChanges == 0, "a tick in the Sleep Now corner touched the flag");
+            Check(SaverSuppressed == b.suppressed && flagChanges == 0,
+                  "a tick in the Sleep Now corner touched the flag");
             Check(DisplayRequested == 0, "a tick in the Sleep Now corner kept the display on");
             if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
                 Check(OurIcon() && OurIcon()->icon == NowIcon, "the hidden icon does not show the Sleep Now corner");
@@ -385,8 +393,8 @@ void CheckNotice() {
     if (notices > b.notices) {
         Check(b.notices == 0 && (!b.saverChosen || failed), "the notice came although a screen saver is chosen");
         const Sim::MessageBoxRecord box = Sim::MessageBoxes().back();
-        Check(box.owner == MainWindow() && box.text == NoticeText && (box.type & ~(MB_TOPMOST | MB_SETFOREGROUND)) ==
-                                                                          (MB_YESNO | MB_ICONINFORMATION),
+        Check(box.owner == MainWindow() && box.text == NoticeText &&
+                  (box.type & ~(MB_TOPMOST | MB_SETFOREGROUND)) == (MB_YESNO | MB_ICONINFORMATION),
               "the notice is not the one box of the hidden window");
         Check((box.type & (MB_TOPMOST | MB_SETFOREGROUND)) == (MB_TOPMOST | MB_SETFOREGROUND),
               "the notice may open behind the user's window");
@@ -406,8 +414,8 @@ void CheckPermanentIcon(const Before& b, const std::vector<std::string>& calls, 
     if (Scripted.restarts != RestartsSeen || Scripted.sessionEnded) IconKnown = false;
     RestartsSeen = Scripted.restarts;
     if (Count(calls, "Shell_NotifyIconA(") > 0)
-        IconKnown = !b.shellRefuses && !Scripted.shellRefuses && OurIcon().has_value() &&
-                    Scripted.restarts == b.restarts;
+        IconKnown =
+            !b.shellRefuses && !Scripted.shellRefuses && OurIcon().has_value() && Scripted.restarts == b.restarts;
     if (!tick || !IconKnown) return;
     const std::optional<Sim::TrayEntry> icon = OurIcon();
     Check(icon.has_value(), "the permanent icon is gone after a tick");
@@ -463,8 +471,8 @@ void CheckMessage() {
         const bool watchingOff = b.active == 1 && Active == 0;
         const int displayCalls = Count(calls, "SetThreadExecutionState(");
         Check(Count(calls, "SystemParametersInfoA(") == 0 &&
-                  (displayCalls == 0 || (watchingOff && displayCalls == 1 &&
-                                         Count(calls, "SetThreadExecutionState(ES_CONTINUOUS)") == 1)),
+                  (displayCalls == 0 ||
+                   (watchingOff && displayCalls == 1 && Count(calls, "SetThreadExecutionState(ES_CONTINUOUS)") == 1)),
               "the flag or the display was touched outside a tick");
         Check(Sim::SaverStarts() == b.starts, "the screen saver started outside a tick");
     }
@@ -484,7 +492,7 @@ void CheckMessage() {
     }
     CheckPermanentIcon(b, calls, tick);
     if (b.okDialog != nullptr && Count(calls, "GetDlgItemInt(") > 0) CheckCommit();
-    const bool started = b.msg.message == SaverStartedMessage && b.msg.hwnd != nullptr && b.msg.hwnd == window;
+    const bool started = b.msg.message == SaverRequestedMessage && b.msg.hwnd != nullptr && b.msg.hwnd == window;
     if (started) CheckNotice();
     Check(started || Boxes("Dozwell") == b.notices, "a notice came without a start of the screen saver");
 }

@@ -367,6 +367,7 @@ void Carry(const Event& event) {
             if (!end.cancelled) {
                 Scripted.sessionEnded = true;
                 Scripted.shellRefusedAtSessionEnd = Scripted.shellRefuses;
+                Scripted.switchRefusedAtSessionEnd = Scripted.switchRefused;
                 if (end.how == ENDSESSION_CLOSEAPP) Scripted.requests.push_back({Sim::Now(), 0, end.what});
             }
             Sim::EndSession(end.how, end.cancelled);

@@ -95,6 +95,7 @@ struct Desktop {
     int unheardRestarts;  // shell restarts whose notice the program could not get
     bool sessionEnded;    // the program was told that the session ends (or the Restart Manager closes it)
     bool shellRefusedAtSessionEnd;
+    bool switchRefusedAtSessionEnd;  // the flag given back then may not have been taken
     std::vector<EndRequest> requests;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Dozwell.exe and runs it under Wine: on your desktop when DISPLAY
 # answers, until you choose Exit; otherwise on a virtual display, through a
-# short scripted tour that saves screenshots in out/tour/.
+# short scripted tour that saves screenshots in out/tour/, at 100 % and (in
+# out/tour/150/) at 150 %.
 #   bash scripts/run.sh [ARGS...]   ARGS go to Dozwell.exe on a desktop (e.g. -noshow)
 set -euo pipefail
 cd "$(dirname "$0")/.."

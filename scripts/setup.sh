@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
               wine wine32:i386 xvfb xdotool x11-xserver-utils x11-utils imagemagick bc)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev cppcheck clang-tidy valgrind)
+               clang libclang-rt-14-dev cppcheck clang-tidy valgrind python3-pefile osslsigncode openssl)
 
 case "${1:-all}" in
     run) wanted=("${run_packages[@]}") ;;

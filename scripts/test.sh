@@ -2,7 +2,8 @@
 # Sets up and runs every test: the unit tests on the simulated desktop (with
 # AddressSanitizer and UndefinedBehaviorSanitizer), static analysis, the
 # fuzzers (saved corpus, then a bounded run), then the checks of Dozwell.exe
-# itself (imports, size, headers, a second identical build) and its runs
+# itself (imports, size, headers, an independent parser, a second identical
+# build by the plain-named tools, the ZIP, plain and signed) and its runs
 # under Wine on a virtual display, dozwell-check.exe's among them, whose log
 # it prints; last, it validates the Windows workflow.
 set -euo pipefail
@@ -11,9 +12,19 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# labelled PRESET: every test of the preset carries one of the labels that
+# the README names, so that running a label runs what it says.
+labelled() {
+    if ctest --preset "$1" -N -LE . | grep -E '^ *Test +#'; then
+        echo "tests above have no label" >&2
+        exit 1
+    fi
+}
+
 echo "== native build and unit tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
+labelled native
 ctest --preset native -j "$jobs"
 
 echo "== static analysis"
@@ -25,7 +36,9 @@ bash scripts/fuzz.sh
 echo "== Dozwell.exe: its checks, then its tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-# First alone: one check builds the exe a second time.
+labelled windows
+# First alone: one check builds the exe a second time, and two make the ZIP
+# (one with the package target itself).
 ctest --preset windows -L exe
 ctest --preset windows -L wine -j 4
 

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # The scripted tour of scripts/run.sh: Dozwell.exe under Wine on a virtual
-# display, with a screenshot of each state in out/tour/.
+# display, with a screenshot of each state, twice: at 100 % (96 dots per
+# inch) in out/tour/, and at 150 % (144, as on many laptops) in out/tour/150/.
 #   bash scripts/tour.sh Dozwell.exe WineDriver.exe
+#   TOUR_SCALE=150 bash scripts/tour.sh ...      one of them only
 # It borrows the end-to-end tests' helpers: a virtual display and a fresh
 # prefix of its own, bounded waits, and on exit the end of everything it
 # started.
 cd "$(dirname "$0")/.." || exit 2
 ROOT=$PWD
-OUT=$ROOT/out/tour
+
+if [ -z "${TOUR_SCALE:-}" ]; then
+    rm -rf "$ROOT/out/tour"
+    rc=0
+    TOUR_SCALE=100 bash "$ROOT/scripts/tour.sh" "$@" || rc=1
+    echo
+    TOUR_SCALE=150 bash "$ROOT/scripts/tour.sh" "$@" || rc=1
+    exit "$rc"
+fi
+# The 150 % screen is the 100 % one enlarged, so the pictures compare.
+case $TOUR_SCALE in
+    100) OUT=$ROOT/out/tour SCREEN=800x600 ;;
+    150) OUT=$ROOT/out/tour/150 SCREEN=1200x900 ;;
+    *) echo "tour: TOUR_SCALE is 100 or 150" >&2; exit 2 ;;
+esac
 export E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-100}
 export E2E_PREFIX_TEMPLATE=${E2E_PREFIX_TEMPLATE:-$ROOT/build/windows/tests/e2e/wine-prefix-template}
 . tests/e2e/lib.sh
-e2e_init tour "$@"
+e2e_init "tour-$TOUR_SCALE" "$@"
 
 SAVED=()
 
@@ -56,8 +72,11 @@ zoom() {
 rm -rf "$OUT"
 mkdir -p "$OUT" || e2e_abort "cannot make $OUT"
 e2e_log "virtual display, fresh Wine prefix (a first run boots Wine once, some 10 s)"
-e2e_start_x 800x600
+e2e_start_x "$SCREEN"
 e2e_prefix
+# The display's scale, read by every Wine program as it starts.
+WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d $((TOUR_SCALE * 96 / 100)) /f >/dev/null 2>&1 || e2e_abort "cannot set the scale to $TOUR_SCALE %"
 # Without a window manager nobody draws the dialogs' title bars: Wine draws
 # them for Dozwell's windows (only: the tray window stays as the tests see it).
 WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\AppDefaults\Dozwell.exe\X11 Driver' \
@@ -108,7 +127,7 @@ step "right click on the tray icon"
 e2e_open_menu || e2e_abort "no tray menu"
 read -r x y < <(e2e_pointer)
 shot 05-menu
-zoom 05-menu "$((x > 20 ? x - 20 : 0))" "$((y > 20 ? y - 20 : 0))" 240 140
+zoom 05-menu "$((x > 20 ? x - 20 : 0))" "$((y > 20 ? y - 20 : 0))" $((240 * TOUR_SCALE / 100)) $((140 * TOUR_SCALE / 100))
 
 step "Settings... from the menu"
 e2e_menu_choose down down return
@@ -135,9 +154,9 @@ e2e_check "its tray icon is gone" e2e_poll 6 e2e_not e2e_tray_visible
 
 echo
 if [ "$E2E_FAILED" -eq 0 ]; then
-    echo "== the tour went as expected ($((($(e2e_now) - E2E_T0) / 1000)) s)"
+    echo "== the tour at $TOUR_SCALE % went as expected ($((($(e2e_now) - E2E_T0) / 1000)) s)"
 else
-    echo "== the tour saw $E2E_FAILS problem(s), marked FAIL above"
+    echo "== the tour at $TOUR_SCALE % saw $E2E_FAILS problem(s), marked FAIL above"
 fi
 echo "   screenshots in $OUT:"
 printf '     %s\n' "${SAVED[@]}"

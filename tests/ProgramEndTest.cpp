@@ -61,8 +61,8 @@ Look LookNow() {
     int icon = 0;
     for (const Sim::TrayEntry& entry : Sim::TrayIcons())
         if (entry.window == Window && entry.id == 1) icon = entry.icon;
-    return {Sim::CallsNamed(SaverCalls), Sim::SaverFlag(), Sim::DisplayKeptOn(), SaverSuppressed, DisplayRequested,
-            icon};
+    return {
+        Sim::CallsNamed(SaverCalls), Sim::SaverFlag(), Sim::DisplayKeptOn(), SaverSuppressed, DisplayRequested, icon};
 }
 
 const std::vector<std::string> Taken = {SaverOff, KeepDisplayOn};
@@ -89,38 +89,85 @@ void EndTheSession(LPARAM how, bool cancelled = false) {
 }
 
 const HoldEnd HoldEnds[] = {
-    {"Leaving", [] { Sim::At(2500, [] { Sim::MoveCursor(320, 240); }); }, 3100, Ends::NotYet, 0,
-     {GivenBack, true, false, 0, 0, ActiveIcon}, 0},
+    {"Leaving",
+     [] { Sim::At(2500, [] { Sim::MoveCursor(320, 240); }); },
+     3100,
+     Ends::NotYet,
+     0,
+     {GivenBack, true, false, 0, 0, ActiveIcon},
+     0},
     // The screen saver stays held off through the visit; the display may sleep.
-    {"StraightIntoSleepNow", [] { Sim::At(2500, [] { Sim::MoveCursor(0, 0); }); }, 3100, Ends::NotYet, 0,
-     {DisplayOnlyGivenBack, false, false, 1, 0, NowIcon}, NowIcon},
+    {"StraightIntoSleepNow",
+     [] { Sim::At(2500, [] { Sim::MoveCursor(0, 0); }); },
+     3100,
+     Ends::NotYet,
+     0,
+     {DisplayOnlyGivenBack, false, false, 1, 0, NowIcon},
+     NowIcon},
     {"Exit", [] { MenuCommand(2500, CmdExit); }, 0, Ends::ByItself, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
-    {"CloseFromOutside", [] { CloseProgram(2500); }, 0, Ends::ByItself, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0},
+    {"CloseFromOutside",
+     [] { CloseProgram(2500); },
+     0,
+     Ends::ByItself,
+     0,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0},
      0},
-    {"QuitFromOutside", [] { QuitFromOutside(2500, 3); }, 0, Ends::ByItself, 3,
-     {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
+    {"QuitFromOutside",
+     [] { QuitFromOutside(2500, 3); },
+     0,
+     Ends::ByItself,
+     3,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0},
+     0},
     // Windows ends the process once the answer is in: all is given back before it.
-    {"LogOff", [] { EndTheSession(ENDSESSION_LOGOFF); }, 2500, Ends::WithTheSession, 0,
-     {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
-    {"ShutDown", [] { EndTheSession(0); }, 2500, Ends::WithTheSession, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0},
+    {"LogOff",
+     [] { EndTheSession(ENDSESSION_LOGOFF); },
+     2500,
+     Ends::WithTheSession,
+     0,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0},
      0},
+    {"ShutDown", [] { EndTheSession(0); }, 2500, Ends::WithTheSession, 0, {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
     // The Restart Manager, for an installer: the session goes on and the program ends itself.
-    {"ClosedByTheRestartManager", [] { EndTheSession(ENDSESSION_CLOSEAPP); }, 2500, Ends::ByItself, 0,
-     {GivenBackAtTheEnd, true, false, 0, 0, 0}, 0},
-    {"SessionEndCancelled", [] { EndTheSession(ENDSESSION_LOGOFF, true); }, 3100, Ends::NotYet, 0,
-     {Taken, false, true, 1, 1, NeverIcon}, NeverIcon},
+    {"ClosedByTheRestartManager",
+     [] { EndTheSession(ENDSESSION_CLOSEAPP); },
+     2500,
+     Ends::ByItself,
+     0,
+     {GivenBackAtTheEnd, true, false, 0, 0, 0},
+     0},
+    {"SessionEndCancelled",
+     [] { EndTheSession(ENDSESSION_LOGOFF, true); },
+     3100,
+     Ends::NotYet,
+     0,
+     {Taken, false, true, 1, 1, NeverIcon},
+     NeverIcon},
     // Frozen: the screen saver stays held off until watching is on and the cursor has left.
-    {"WatchingSwitchedOff", [] { MenuCommand(2500, CmdActive); }, 3100, Ends::NotYet, 0,
-     {DisplayOnlyGivenBack, false, false, 1, 0, InactiveIcon}, -1},
+    {"WatchingSwitchedOff",
+     [] { MenuCommand(2500, CmdActive); },
+     3100,
+     Ends::NotYet,
+     0,
+     {DisplayOnlyGivenBack, false, false, 1, 0, InactiveIcon},
+     -1},
     // Locked: the secure desktop has no cursor to read.
-    {"CursorUnreadable", [] { Sim::At(2500, [] { Sim::FailCursorQuery(true); }); }, 3100, Ends::NotYet, 0,
-     {DisplayOnlyGivenBack, false, false, 1, 0, NeverIcon}, NeverIcon},
+    {"CursorUnreadable",
+     [] { Sim::At(2500, [] { Sim::FailCursorQuery(true); }); },
+     3100,
+     Ends::NotYet,
+     0,
+     {DisplayOnlyGivenBack, false, false, 1, 0, NeverIcon},
+     NeverIcon},
     {"ExitWhileWatchingIsOff",
      [] {
          MenuCommand(2500, CmdActive);
          MenuCommand(4500, CmdExit);
      },
-     0, Ends::ByItself, 0, {{SaverOff, KeepDisplayOn, EndDisplayRequest, SaverOn, SaverReadBack}, true, false, 0, 0, 0},
+     0,
+     Ends::ByItself,
+     0,
+     {{SaverOff, KeepDisplayOn, EndDisplayRequest, SaverOn, SaverReadBack}, true, false, 0, 0, 0},
      -1},
 };
 
@@ -240,7 +287,7 @@ TEST_F(ProgramEndTest, NothingIsGivenBackThatWasNotTaken) {
 
 TEST_F(ProgramEndTest, ARefusedFlagAtExitIsAskedForOnceAndTheProgramStillEnds) {
     Sim::At(1500, [] { Sim::MoveCursor(639, 479); });
-    Sim::At(2500, [] { Sim::RefuseSaverSwitch(true); });  // the session was locked
+    Sim::At(2500, [] { Sim::RefuseSaverSwitch(true); });  // as Windows may while the session is locked
     MenuCommand(2600, CmdExit);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_FALSE(Sim::TimedOut());
@@ -273,9 +320,9 @@ TEST_F(ProgramEndTest, AHiddenVisitsIconGoesWithTheProgram) {
         });
         end();
         EXPECT_EQ(RunProgram("Dozwell.exe -noshow"), 0);
-        EXPECT_THAT(Named(visit(), {"Shell_NotifyIconA"}),
-                    ElementsAre(Record("NIM_ADD", NowIcon), Record("NIM_MODIFY", NeverIcon),
-                                Record("NIM_DELETE", NeverIcon)));
+        EXPECT_THAT(
+            Named(visit(), {"Shell_NotifyIconA"}),
+            ElementsAre(Record("NIM_ADD", NowIcon), Record("NIM_MODIFY", NeverIcon), Record("NIM_DELETE", NeverIcon)));
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
     }
 }
@@ -313,9 +360,9 @@ TEST_F(ProgramEndTest, WithoutAnIconShownTheEndMakesNoShellCall) {
 TEST_F(ProgramEndTest, AQuitFromOutsideTakesThePermanentIconAlong) {
     QuitFromOutside(1500, 7);
     EXPECT_EQ(RunProgram(), 7);
-    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}),
-                ElementsAre(Record("NIM_ADD", ActiveIcon), Record("NIM_MODIFY", ActiveIcon),
-                            Record("NIM_DELETE", ActiveIcon)));
+    EXPECT_THAT(
+        Sim::CallsNamed({"Shell_NotifyIconA"}),
+        ElementsAre(Record("NIM_ADD", ActiveIcon), Record("NIM_MODIFY", ActiveIcon), Record("NIM_DELETE", ActiveIcon)));
     EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
 }
 

@@ -121,6 +121,50 @@ TEST_F(ProgramTest, StartsHiddenWithItsIconThenTicksEverySecond) {
     EXPECT_FALSE(Sim::IsVisible(MainWindow()));
 }
 
+// Before its first window the program says that it draws at the display's
+// scale, as finely as the Windows it runs on lets it; it starts without.
+TEST_F(ProgramTest, DeclaresItsDpiAwarenessBeforeItsFirstWindow) {
+    struct Row {
+        const char* windows;
+        std::vector<std::string> missing;
+        std::vector<std::string> declaration;
+        std::string awareness;
+    };
+    const Row rows[] = {
+        {"10 from 1703 on",
+         {},
+         {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+          "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)"},
+         "per-monitor v2"},
+        {"Vista to 10 before 1703",
+         {"SetProcessDpiAwarenessContext"},
+         {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+          "GetProcAddress(user32.dll, \"SetProcessDPIAware\")", "SetProcessDPIAware()"},
+         "system"},
+        {"XP",
+         {"SetProcessDpiAwarenessContext", "SetProcessDPIAware"},
+         {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+          "GetProcAddress(user32.dll, \"SetProcessDPIAware\")"},
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.windows);
+        SetUp();
+        for (const std::string& name : row.missing) Sim::LackUser32Function(name);
+        CloseProgram(1500);
+        EXPECT_EQ(Run(), 0);
+        // The class comes before the window.
+        const std::vector<std::string> calls = Sim::CallsNamed(
+            {"GetProcAddress", "SetProcessDpiAwarenessContext", "SetProcessDPIAware", "RegisterClassExA"});
+        const auto declared = static_cast<std::ptrdiff_t>(row.declaration.size());
+        ASSERT_GT(calls.size(), row.declaration.size());
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + declared), row.declaration);
+        EXPECT_THAT(calls[row.declaration.size()], testing::StartsWith("RegisterClassExA("));
+        EXPECT_EQ(Sim::DpiAwareness(), row.awareness);
+        EXPECT_FALSE(Sim::TimedOut());
+    }
+}
+
 TEST_F(ProgramTest, CreationPreparesTheIconBeforeReadingTheSettings) {
     CloseProgram(500);
     Run();
@@ -316,8 +360,9 @@ TEST_F(ProgramTest, ShellRestartReachesAnElevatedProgramThroughTheMessageFilter)
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(iconBack, row.iconBack);
         EXPECT_EQ(letThrough, !row.filterMissing);
-        std::vector<std::string> filter = {"GetModuleHandleA(\"user32.dll\")",
-                                           "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")"};
+        std::vector<std::string> filter = {
+            "GetModuleHandleA(\"user32.dll\")", "GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+            "GetModuleHandleA(\"user32.dll\")", "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")"};
         if (!row.filterMissing)
             filter.push_back("ChangeWindowMessageFilterEx(Dozwell, " + std::to_string(taskbarCreated) +
                              ", MSGFLT_ALLOW, NULL)");

@@ -416,6 +416,35 @@ TEST_F(TrayMenuTest, AFurtherOpeningBringsTheOpenSettingsDialogToTheFront) {
     }
 }
 
+// The About box's loop hands the tray's clicks on too: the menu opens over
+// it, and its About item brings the open box to the front.
+TEST_F(TrayMenuTest, AFurtherAboutBringsTheOpenBoxToTheFront) {
+    HWND first = nullptr, foreground = nullptr;
+    std::vector<int> dialogs, reopened;
+    std::vector<std::string> second;
+    MenuCommand(1500, CmdAbout);
+    Sim::At(1700, [&] { first = Sim::TopDialog(); });
+    RecordCalls(1799, 2000, second);
+    MenuCommand(1800, CmdAbout);
+    Sim::At(2000, [&] {
+        dialogs = DialogTemplates();
+        foreground = Sim::Foreground();
+    });
+    OnTopDialog(2100, [](HWND about) { Sim::PressKey(about, VK_ESCAPE); });
+    MenuCommand(2300, CmdAbout);  // and afterwards a new one opens
+    Sim::At(2500, [&] { reopened = DialogTemplates(); });
+    OnTopDialog(2600, [](HWND about) { Sim::PressKey(about, VK_RETURN); });
+    CloseProgram(3000);
+
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(dialogs, std::vector<int>{AboutDialog});
+    EXPECT_EQ(foreground, first);
+    EXPECT_EQ(Named(second, {"SetForegroundWindow", "DialogBoxParamA"}),
+              (std::vector<std::string>{"SetForegroundWindow(Dozwell)", "SetForegroundWindow(dialog 600)"}));
+    EXPECT_EQ(reopened, std::vector<int>{AboutDialog});
+    EXPECT_EQ(Sim::CallsNamed({"DialogBoxParamA"}).size(), 2u);
+}
+
 // While the Settings dialog is open the watcher runs on, and the About box
 // still opens from the menu on top of it.
 TEST_F(TrayMenuTest, WatcherAndAboutCarryOnWhileSettingsIsOpen) {

@@ -92,7 +92,7 @@ const std::string SaverOff = "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, 
 const std::string SaverOn = "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, NULL, 0)";
 const std::string StartSaver = "DefWindowProcA(0x1234, WM_SYSCOMMAND, SC_SCREENSAVE, 0)";
 // After a start, the check for a chosen screen saver waits for its own message.
-const std::string SaverStarted = "PostMessageA(0x1234, 1026, 0, 0)";
+const std::string SaverRequested = "PostMessageA(0x1234, 1026, 0, 0)";
 const std::string KeepDisplayOn = "SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED)";
 const std::string EndDisplayRequest = "SetThreadExecutionState(ES_CONTINUOUS)";
 
@@ -152,7 +152,7 @@ TEST_F(WatchCornersTest, SleepNowVisitShowsThenStartsOnceThenRests) {
     Sim::SetDefWindowProcResult(42);
     Play({
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
-        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 42},
+        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 42},
         {InNow, Queries(), 2, 1, 0},
         {InNow, Queries(), 2, 1, 0},
         {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
@@ -167,7 +167,8 @@ TEST_F(WatchCornersTest, SleepNeverVisitHoldsTheFlagOffUntilTheCursorLeaves) {
     Play({
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         {InNever, Queries(), 0, 0, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         0},
         // Every tick outside repeats its tray call, but the flag is given back once.
         {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
     });
@@ -183,7 +184,7 @@ TEST_F(WatchCornersTest, NowToNeverAndBackIsOneVisit) {
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 1, 0, 1},
         // Back in Sleep Now: the second tick of the visit starts, no picture change.
-        {InNow, Then(Queries(), {EndDisplayRequest, StartSaver, SaverStarted}), 2, 1, 1},
+        {InNow, Then(Queries(), {EndDisplayRequest, StartSaver, SaverRequested}), 2, 1, 1},
         {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
         {InNow, Then(Queries(), {EndDisplayRequest}), 2, 1, 1},
         {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
@@ -199,10 +200,11 @@ TEST_F(WatchCornersTest, NeverToNowKeepsTheFlagOffThroughTheStart) {
     Play({
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         {InNow, Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
-        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
         // Back in the Sleep Never corner: the display again, the flag not a second time.
         {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         0},
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }
@@ -214,7 +216,7 @@ TEST_F(WatchCornersTest, InactiveTicksFreezeTheVisit) {
         {Outside, {}, 1, 0, 0, 0, [] { Active = 0; }},
         {InNever, {}, 1, 0, 0},
         // Watching again, still in the same visit: this is its second Sleep Now tick.
-        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { Active = 1; }},
+        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 0, [] { Active = 1; }},
     });
 }
 
@@ -233,13 +235,16 @@ TEST_F(WatchCornersTest, HiddenIconExistsOnlyDuringAVisit) {
         {Outside, Then(Queries(), {Tray("NIM_DELETE", ActiveIcon)}), 0, 0, 0},
         {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}), 1, 0, 0, 0,
          [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
-        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); }},
+        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 0,
+         [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); }},
         // Straight into the other corner: the icon the visit added changes its picture.
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1,
-         1},
+        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
         {InNow, Then(Queries(), {EndDisplayRequest}), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0,
-         0, [] { ASSERT_EQ(Sim::TrayIcons().size(), 1u); EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon); }},
+        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0, 0,
+         [] {
+             ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+             EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+         }},
         {Outside, Then(Queries(), {Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0, 0,
          [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
     });
@@ -267,7 +272,7 @@ TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
     EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
 }
 
-// Windows may refuse the flag, as it may while the session is locked.
+// Windows may refuse the flag (perhaps while the session is locked).
 TEST_F(WatchCornersTest, RefusedSwitchOnIsTriedAgainOnEachTickOutsideUntilTaken) {
     ShowIcon();
     Play({
@@ -310,9 +315,10 @@ TEST_F(WatchCornersTest, ResolutionChangeCountsFromTheNextTick) {
     Play({
         {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
         // (639, 479) is no corner of an 800 x 600 screen.
-        {InNever, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0, 0,
-         [] { Sim::SetScreen(800, 600); }},
-        {POINT{799, 599}, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        {InNever, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         0, 0, [] { Sim::SetScreen(800, 600); }},
+        {POINT{799, 599}, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0,
+         0, 1},
     });
     EXPECT_EQ(ScreenWidth, 800);
     EXPECT_EQ(ScreenHeight, 600);
@@ -325,7 +331,7 @@ TEST_F(WatchCornersTest, UnreadableCursorEndsTheTickUntouched) {
         // The secure desktop: the zeroed position would be the Sleep Now corner.
         {InNow, Queries(), 1, 0, 0, 0, [] { Sim::FailCursorQuery(true); }},
         {InNow, Queries(), 1, 0, 0},
-        {InNow, Then(Queries(), {StartSaver, SaverStarted}), 2, 1, 0, 0, [] { Sim::FailCursorQuery(false); }},
+        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 0, [] { Sim::FailCursorQuery(false); }},
     });
 }
 
@@ -339,7 +345,8 @@ TEST_F(WatchCornersTest, UnreadableCursorEndsTheDisplayRequestOnly) {
         {InNever, Queries(), 0, 0, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
         {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1, 0,
          [] { Sim::FailCursorQuery(false); }},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
+         0},
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }

@@ -139,6 +139,12 @@ int OpenMessageBoxes();
 // ChangeWindowMessageFilterEx.
 void RunElevated(bool elevated);
 void LackMessageFilter(bool lack);  // Windows before 7: user32.dll has no ChangeWindowMessageFilterEx
+// An older Windows: user32.dll has no function of this name (Windows 10
+// before 1703 lacks SetProcessDpiAwarenessContext, XP SetProcessDPIAware too).
+void LackUser32Function(const std::string& name);
+// The DPI awareness the process declared: "per-monitor v2", "system", or
+// empty while it has declared none.
+std::string DpiAwareness();
 bool LetsThrough(HWND window, UINT message);
 
 // ---- Menus --------------------------------------------------------------------------------

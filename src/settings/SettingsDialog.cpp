@@ -1,6 +1,7 @@
 #include "settings/SettingsDialog.h"
 
 #include "res/ResourceIds.h"
+#include "shell/DialogOnce.h"
 #include "shell/Startup.h"
 
 Corner PendingNowCorner = 0;
@@ -11,14 +12,7 @@ static HWND OpenDialog = nullptr;
 // The radio button of corner k is its group's base + k, "None" included.
 static int RadioButton(int base, Corner corner) { return static_cast<int>(std::int64_t{base} + corner); }
 
-void OpenSettingsDialog(HWND owner) {
-    if (OpenDialog != nullptr) {
-        SetForegroundWindow(OpenDialog);
-        return;
-    }
-    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(SettingsDialog), owner, SettingsDlgProc, 0);
-    OpenDialog = nullptr;
-}
+void OpenSettingsDialog(HWND owner) { OpenDialogOnce(&OpenDialog, SettingsDialog, owner, SettingsDlgProc); }
 
 // A corner edited by hand far below "None" would name a button of the other
 // group by its id: only the group's own five are checked.
@@ -44,9 +38,10 @@ static INT_PTR OnSettingsInit(HWND dialog) {
 
 // A corner was clicked in one group. The group just clicked keeps its choice;
 // when the other group holds the same corner, it gives way to the neighbour.
+// "None" in both is no clash.
 static void OnCornerPicked(HWND dialog, Corner corner, Corner* picked, Corner* other, int otherBase) {
     *picked = corner;
-    if (*picked != *other) return;
+    if (corner == NoCorner || *picked != *other) return;
     *other = NeighbourCorner(*other);
     CheckRadioButton(dialog, otherBase + TopLeft, otherBase + BottomRight, RadioButton(otherBase, *other));
 }
@@ -68,26 +63,22 @@ static void CommitSettings(HWND dialog) {
     EndSettingsDialog(dialog);
 }
 
+// Whether the command is one of the five buttons of the group at base.
+static bool InGroup(WORD command, int base) { return command >= base + NoCorner && command <= base + BottomRight; }
+
 static INT_PTR OnSettingsCommand(HWND dialog, WORD command) {
-    switch (command) {
-        case IDOK: CommitSettings(dialog); return TRUE;
-        case IDCANCEL: EndSettingsDialog(dialog); return TRUE;
-        case NowRadioBase + NoCorner: PendingNowCorner = NoCorner; return TRUE;
-        case NowRadioBase + TopLeft:
-        case NowRadioBase + TopRight:
-        case NowRadioBase + BottomLeft:
-        case NowRadioBase + BottomRight:
-            OnCornerPicked(dialog, command - NowRadioBase, &PendingNowCorner, &PendingNeverCorner, NeverRadioBase);
-            return TRUE;
-        case NeverRadioBase + NoCorner: PendingNeverCorner = NoCorner; return TRUE;
-        case NeverRadioBase + TopLeft:
-        case NeverRadioBase + TopRight:
-        case NeverRadioBase + BottomLeft:
-        case NeverRadioBase + BottomRight:
-            OnCornerPicked(dialog, command - NeverRadioBase, &PendingNeverCorner, &PendingNowCorner, NowRadioBase);
-            return TRUE;
-        default: return FALSE;
+    if (command == IDOK) {
+        CommitSettings(dialog);
+    } else if (command == IDCANCEL) {
+        EndSettingsDialog(dialog);
+    } else if (InGroup(command, NowRadioBase)) {
+        OnCornerPicked(dialog, command - NowRadioBase, &PendingNowCorner, &PendingNeverCorner, NeverRadioBase);
+    } else if (InGroup(command, NeverRadioBase)) {
+        OnCornerPicked(dialog, command - NeverRadioBase, &PendingNeverCorner, &PendingNowCorner, NowRadioBase);
+    } else {
+        return FALSE;
     }
+    return TRUE;
 }
 
 INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

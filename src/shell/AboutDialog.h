@@ -4,3 +4,6 @@
 #include "platform/Win32.h"
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Opens the box, or brings the open one to the front.
+void OpenAboutDialog(HWND owner);

@@ -6,14 +6,6 @@ static const char ScreenSaverValue[] = "SCRNSAVE.EXE";
 
 std::int32_t SaverNoticeGiven = 0;
 
-// Asks Windows for the user's screen saver. Whether there is one is looked at
-// once this message is over, so the caller's result and timing stay its own.
-LRESULT StartScreenSaver(HWND window) {
-    const LRESULT started = DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-    PostMessageA(window, SaverStartedMessage, 0, 0);
-    return started;
-}
-
 // False only when the key says for certain that there is none: the key or the
 // value is missing, or the value is empty. Any other failure to read counts as
 // chosen, so that the user is never told something we only guessed.
@@ -47,7 +39,7 @@ static void OpenScreenSaverSettings(HWND window) {
 // which the user would otherwise take for Dozwell not working: say so, once.
 // A program in the background opens it, so it must come to the front, or it
 // could open unseen behind the user's window with no taskbar button.
-LRESULT OnSaverStarted(HWND window) {
+LRESULT OnSaverRequested(HWND window) {
     if (SaverNoticeGiven == 1 || ScreenSaverChosen()) return 0;
     // Before the box: a start while it is open must not open another.
     SaverNoticeGiven = 1;

@@ -5,6 +5,7 @@
 #include "shell/SaverNotice.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
 
 HINSTANCE AppInstance = nullptr;
@@ -17,27 +18,45 @@ static UINT TaskbarCreatedMessage = 0;
 
 static const char WindowClassName[] = "Dozwell";
 
+// A function of user32.dll that an older Windows may lack, looked up at run
+// time so that the program starts there all the same; null when it is missing.
+// The program imports from user32.dll, so the module is there.
+static void (*User32Function(const char* name))() {
+    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), name));
+}
+
+// Windows stretches the dialogs of a program that does not say it draws at
+// the display's scale, and their text comes out blurred. Per monitor from
+// Windows 10 1703 on; before that, at the scale the session started with.
+static void DeclareDpiAwareness() {
+    typedef BOOL(WINAPI * ContextFunction)(DPI_AWARENESS_CONTEXT);
+    typedef BOOL(WINAPI * AwareFunction)();
+    if (const auto setContext = User32Function("SetProcessDpiAwarenessContext")) {
+        reinterpret_cast<ContextFunction>(setContext)(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    } else if (const auto setAware = User32Function("SetProcessDPIAware")) {
+        reinterpret_cast<AwareFunction>(setAware)();
+    }
+}
+
 // An elevated program hears nothing that the unelevated shell broadcasts
-// unless it lets that one message through. Looked up at run time: Windows
-// before 7 has no such function, and the program must start there all the same.
+// unless it lets that one message through; Windows before 7 has no way to.
 static void LetTaskbarCreatedThrough(HWND window) {
     typedef BOOL(WINAPI * MessageFilterFunction)(HWND, UINT, DWORD, void*);
     if (TaskbarCreatedMessage == 0) return;
-    const HMODULE user32 = GetModuleHandleA("user32.dll");
-    const FARPROC found = user32 != nullptr ? GetProcAddress(user32, "ChangeWindowMessageFilterEx") : nullptr;
-    if (found == nullptr) return;
-    const auto changeFilter = reinterpret_cast<MessageFilterFunction>(reinterpret_cast<void (*)()>(found));
-    changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
+    const auto changeFilter = reinterpret_cast<MessageFilterFunction>(User32Function("ChangeWindowMessageFilterEx"));
+    if (changeFilter != nullptr) changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
 }
 
 // However the program ends, nothing is left running to undo what a visit
 // did: the user's screen saver, the display and the tray get it back now.
 static void GiveEverythingBack() {
     GiveHoldBackAtEnd();
-    if (TrayIconShown == 1) DeleteTrayIcon();
+    RemoveTrayIcon();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // Before any window: a window's scale is fixed when it is created.
+    DeclareDpiAwareness();
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = 0;
@@ -80,7 +99,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_TIMER: return WatchCorners(window);
         case WM_INITMENU: return OnInitMenu();
         case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
-        case SaverStartedMessage: return OnSaverStarted(window);
+        case SaverRequestedMessage: return OnSaverRequested(window);
         // Nothing to save or ask: the session may end whenever Windows likes.
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION: return OnEndSession(window, wParam, lParam);

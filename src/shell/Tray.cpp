@@ -40,3 +40,7 @@ BOOL DeleteTrayIcon() {
     if (deleted) TrayIconShown = 0;
     return deleted;
 }
+
+void RemoveTrayIcon() {
+    if (TrayIconShown == 1) DeleteTrayIcon();
+}

@@ -28,9 +28,14 @@ LRESULT OnTrayEvent(HWND window, WORD mouseMessage) {
     return 0;
 }
 
-// The menu is opening: the Active item shows whether the corners are watched.
+// The Active item's check mark says whether the corners are watched.
+static void CheckActiveItem() {
+    CheckMenuItem(TrayPopup, CmdActive, MF_BYCOMMAND | (Active == 1 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// The menu is opening; switched off, the item keeps the mark its toggle gave it.
 LRESULT OnInitMenu() {
-    if (Active != 0) CheckMenuItem(TrayPopup, CmdActive, MF_BYCOMMAND | (Active == 1 ? MF_CHECKED : MF_UNCHECKED));
+    if (Active != 0) CheckActiveItem();
     return 0;
 }
 
@@ -41,7 +46,7 @@ LRESULT OnInitMenu() {
 static void ToggleActive() {
     if (IconHidden == 1) return;
     Active = Active == 0 ? 1 : 0;
-    CheckMenuItem(TrayPopup, CmdActive, MF_BYCOMMAND | (Active == 1 ? MF_CHECKED : MF_UNCHECKED));
+    CheckActiveItem();
     if (Active == 0) {
         GiveDisplayBack();
         SetTrayTip("Dozwell Inactive");
@@ -53,7 +58,8 @@ static void ToggleActive() {
     ModifyTrayIcon();
 }
 
-// Ends the message loop; the window stays until the process ends.
+// Ends the message loop; the window stays until the process ends. A hidden
+// icon that a visit shows goes at the program's end (RemoveTrayIcon).
 static void Exit() {
     if (IconHidden == 0) DeleteTrayIcon();
     PostQuitMessage(0);
@@ -62,7 +68,7 @@ static void Exit() {
 LRESULT OnCommand(HWND window, WORD command) {
     switch (command) {
         case CmdExit: Exit(); break;
-        case CmdAbout: DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(AboutDialog), window, AboutDlgProc, 0); break;
+        case CmdAbout: OpenAboutDialog(window); break;
         case CmdSettings: OpenSettingsDialog(window); break;
         case CmdActive: ToggleActive(); break;
         default: break;

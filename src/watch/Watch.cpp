@@ -1,8 +1,8 @@
 #include "watch/Watch.h"
 
 #include "res/ResourceIds.h"
-#include "shell/SaverNotice.h"
 #include "watch/Hold.h"
+#include "watch/ScreenSaver.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"

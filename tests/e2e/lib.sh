@@ -520,7 +520,9 @@ e2e_tray_shot() {
 # screenshot of the tray window shows: its name, or "unknown ..." with what
 # was seen. The icon is found by its grey casing, whose top-left corner is
 # the topmost, leftmost grey pixel, and whose top edge, 14 pixels at 1:1,
-# gives the scale in case the shell enlarges the icon.
+# gives the scale in case the shell enlarges the icon (by 1.5 at 150 %,
+# where its pixels come out one and two wide in turn: each is read in the
+# middle of the span it takes).
 e2e_icon_in_shot() {
     local pictures
     pictures=$(printf '%s\n' "${E2E_ICON_PICTURES[@]}")
@@ -535,7 +537,7 @@ e2e_icon_in_shot() {
         }
         function seen(spot,   p) {
             split(spot, p, ",")
-            return at[(left + (p[1] - 1) * scale) "," (top + (p[2] - 1) * scale)]
+            return at[(left + int((p[1] - 0.5) * scale)) "," (top + int((p[2] - 0.5) * scale))]
         }
         function matches(list,   n, i, pair, want) {
             n = split(list, pair, " ")
@@ -548,14 +550,14 @@ e2e_icon_in_shot() {
         END {
             if (left == "") { print "unknown: no grey casing"; exit }
             for (run = 0; at[(left + run) "," top] == "808080"; run++) {}
-            scale = int(run / 14)
+            scale = run / 14
             if (scale < 1) { print "unknown: casing " run " px wide at " left "," top; exit }
             n = split(pictures, entry, "\n")
             for (i = 1; i <= n; i++) {
                 split(entry[i], part, "|")
                 if (matches(common " " part[2])) { print part[1]; exit }
             }
-            printf "unknown: casing at %s,%s scale %d, (7,5) %s (9,6) %s (4,5) %s (7,14) %s\n",
+            printf "unknown: casing at %s,%s scale %g, (7,5) %s (9,6) %s (4,5) %s (7,14) %s\n",
                 left, top, scale, seen("7,5"), seen("9,6"), seen("4,5"), seen("7,14")
         }'
 }

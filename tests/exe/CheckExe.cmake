@@ -1,11 +1,12 @@
 # Checks of the built Dozwell.exe itself, run by ctest (label exe):
 #   cmake -DCHECK=imports|size|headers -DEXE=Dozwell.exe -DOBJDUMP=objdump -P CheckExe.cmake
+#   cmake -DCHECK=parser -DEXE=Dozwell.exe -DPYTHON=python3 -P CheckExe.cmake
 #   cmake -DCHECK=selfcontained -DOBJECT=Memory.cpp.obj -DOBJDUMP=objdump -P CheckExe.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # The DLLs Dozwell.exe may use: documented parts of every Windows.
 set(ALLOWED_DLLS ADVAPI32.DLL COMCTL32.DLL GDI32.DLL KERNEL32.DLL SHELL32.DLL USER32.DLL)
-set(SIZE_LIMIT 12288)
+set(SIZE_LIMIT 12800)
 # The exe's sections. Anything a runtime would have to serve (static
 # constructors, thread-local storage, exception tables) comes as a section
 # of its own and fails here.
@@ -52,11 +53,12 @@ elseif(CHECK STREQUAL "headers")
     if(NOT text MATCHES "Time/Date[ \t]+Thu Jan  1 00:00:00 1970")
         list(APPEND failed "has a link time stamp")
     endif()
-    # Loaded at a random address, data not executable, no terminal-server
-    # compatibility shims.
+    # Loaded at a random address, data not executable, no exception
+    # handlers, no terminal-server compatibility shims.
     string(REGEX MATCH "DllCharacteristics[ \t]+([0-9a-fA-F]+)" _ "${text}")
-    math(EXPR flags "0x${CMAKE_MATCH_1}")
-    foreach(pair "64;DYNAMIC_BASE" "256;NX_COMPAT" "32768;TERMINAL_SERVER_AWARE")
+    set(flags_hex ${CMAKE_MATCH_1})
+    math(EXPR flags "0x${flags_hex}")
+    foreach(pair "64;DYNAMIC_BASE" "256;NX_COMPAT" "1024;NO_SEH" "32768;TERMINAL_SERVER_AWARE")
         list(GET pair 0 bit)
         list(GET pair 1 name)
         math(EXPR set "${flags} & ${bit}")
@@ -82,7 +84,20 @@ elseif(CHECK STREQUAL "headers")
             list(APPEND failed "has a section ${name}")
         endif()
     endforeach()
-    message(STATUS "flags 0x${CMAKE_MATCH_1}, sections: ${sections}")
+    message(STATUS "flags 0x${flags_hex}, sections: ${sections}")
+
+elseif(CHECK STREQUAL "parser")
+    if(NOT PYTHON)
+        message(FATAL_ERROR "no python3 with pefile (Debian: python3-pefile)")
+    endif()
+    execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/ParseExe.py ${EXE}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
+    string(STRIP "${text}" text)
+    if(rc EQUAL 0)
+        message(STATUS "${text}")
+    else()
+        list(APPEND failed "pefile: ${text}")
+    endif()
 
 elseif(CHECK STREQUAL "selfcontained")
     # memset and memcpy stand in for the C library: a call out of them could

@@ -4,7 +4,9 @@
 // fit the file's first 512-byte block instead of needing two, and every
 // section's data moves one block towards the start. Nothing Windows reads
 // changes: addresses in memory stay as they are, and only the header size,
-// the sections' file offsets and the checksum are rewritten.
+// the sections' file offsets and the checksum are rewritten, and the DOS
+// header's own size fields, which then describe a DOS image that is the
+// 64-byte header alone.
 //
 //   ShrinkHeaders FILE.exe       rewrites FILE.exe in place
 //
@@ -28,6 +30,12 @@ constexpr uint32_t Block = 0x200;           // the file alignment
 
 uint32_t Get16(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8; }
 uint32_t Get32(const Bytes& b, size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
 
 void Put32(Bytes& b, size_t at, uint32_t v)
 {
@@ -74,6 +82,9 @@ int main(int argc, char** argv)
         return Refuse(path, "not an exe");
     if (Get32(old, 0x3C) != OldHeaderOffset)
         return Refuse(path, "its PE header is not at 0x80");
+    // The DOS header: 4 paragraphs long, no DOS relocations.
+    if (Get16(old, 8) != NewHeaderOffset / 16 || Get16(old, 6) != 0)
+        return Refuse(path, "its DOS header is not the 64 bytes it should be");
     const size_t pe = OldHeaderOffset;
     if (Get32(old, pe) != 0x00004550 || Get16(old, pe + 4) != 0x14C)
         return Refuse(path, "not a 32-bit x86 PE file");
@@ -105,6 +116,9 @@ int main(int argc, char** argv)
 
     Bytes shrunk(old.begin(), old.begin() + NewHeaderOffset);
     Put32(shrunk, 0x3C, NewHeaderOffset);
+    // The DOS image's length: one 512-byte page, of which 64 bytes are used.
+    Put16(shrunk, 2, NewHeaderOffset);
+    Put16(shrunk, 4, 1);
     shrunk.insert(shrunk.end(), old.begin() + pe, old.begin() + end);
     shrunk.resize(Block, 0);
     shrunk.insert(shrunk.end(), old.begin() + 2 * Block, old.end());

@@ -57,7 +57,9 @@ std::vector<std::string> RegisteredMessages;
 std::vector<MessageBoxRecord> Boxes;
 bool BoxesHeld = false;
 bool Elevated = false;
-bool MessageFilterMissing = false;
+// What user32.dll of an older Windows lacks.
+std::vector<std::string> MissingFunctions;
+std::string Awareness;  // the DPI awareness the process declared, empty for none
 // Messages that a window lets through from less privileged processes.
 std::vector<std::pair<HWND, UINT>> LetThrough;
 // What GetModuleHandleA gives for user32.dll; its value means nothing.
@@ -200,7 +202,8 @@ std::vector<MessageBoxRecord> MessageBoxes() { return Boxes; }
 void HoldMessageBoxes(bool hold) { BoxesHeld = hold; }
 
 int OpenMessageBoxes() {
-    return static_cast<int>(std::count_if(Boxes.begin(), Boxes.end(), [](const MessageBoxRecord& box) { return box.open; }));
+    return static_cast<int>(
+        std::count_if(Boxes.begin(), Boxes.end(), [](const MessageBoxRecord& box) { return box.open; }));
 }
 
 // Like a click in a menu, the answer ends the box's loop when it next looks,
@@ -221,7 +224,12 @@ void ObserveMessages(std::function<void(const MSG& taken)> taken, std::function<
 }
 
 void RunElevated(bool elevated) { Elevated = elevated; }
-void LackMessageFilter(bool lack) { MessageFilterMissing = lack; }
+void LackMessageFilter(bool lack) {
+    std::erase(MissingFunctions, "ChangeWindowMessageFilterEx");
+    if (lack) LackUser32Function("ChangeWindowMessageFilterEx");
+}
+void LackUser32Function(const std::string& name) { MissingFunctions.push_back(name); }
+std::string DpiAwareness() { return Awareness; }
 
 bool LetsThrough(HWND window, UINT message) {
     return std::find(LetThrough.begin(), LetThrough.end(), std::pair{window, message}) != LetThrough.end();
@@ -279,11 +287,11 @@ namespace {
 
 void TakeNext(MSG& msg) {
     for (;;) {
+        RunDueActions();
         if (Stopped) {
             msg = Quit(StoppedExitCode);
             return;
         }
-        RunDueActions();
         if (!Queue.empty()) {
             msg = Queue.front();
             Queue.pop_front();
@@ -359,7 +367,8 @@ void ResetWindows() {
     Boxes.clear();
     BoxesHeld = false;
     Elevated = false;
-    MessageFilterMissing = false;
+    MissingFunctions.clear();
+    Awareness.clear();
     LetThrough.clear();
     ForegroundWindow = nullptr;
     TakenObserver = nullptr;
@@ -568,14 +577,43 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     return Sim::SameText(moduleName, "user32.dll") ? reinterpret_cast<HMODULE>(&Sim::User32Module) : nullptr;
 }
 
+// The awareness can be declared once; Windows refuses a second declaration.
+static bool DeclareAwareness(const char* awareness) {
+    if (!Sim::Awareness.empty()) return false;
+    Sim::Awareness = awareness;
+    return true;
+}
+
+static BOOL WINAPI SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT context) {
+    const bool perMonitorV2 = context == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
+    SIM_LOG(
+        std::string("SetProcessDpiAwarenessContext(") +
+        (perMonitorV2 ? "DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2" : Hex(reinterpret_cast<std::uintptr_t>(context))) +
+        ")");
+    return perMonitorV2 && DeclareAwareness("per-monitor v2") ? TRUE : FALSE;
+}
+
+static BOOL WINAPI SetProcessDPIAware() {
+    SIM_LOG("SetProcessDPIAware()");
+    return DeclareAwareness("system") ? TRUE : FALSE;
+}
+
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procedureName) {
     const bool user32 = module == reinterpret_cast<HMODULE>(&Sim::User32Module);
     SIM_LOG("GetProcAddress(" + std::string(user32 ? "user32.dll" : Hex(reinterpret_cast<std::uintptr_t>(module))) +
             ", " + ResourceLabel(procedureName) + ")");
-    if (!user32 || Sim::MessageFilterMissing || IS_INTRESOURCE(procedureName) ||
-        std::string(procedureName) != "ChangeWindowMessageFilterEx")
+    if (!user32 || IS_INTRESOURCE(procedureName)) return nullptr;
+    const std::string name = procedureName;
+    if (std::find(Sim::MissingFunctions.begin(), Sim::MissingFunctions.end(), name) != Sim::MissingFunctions.end())
         return nullptr;
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&ChangeWindowMessageFilterEx));
+    void (*function)() = nullptr;
+    if (name == "ChangeWindowMessageFilterEx")
+        function = reinterpret_cast<void (*)()>(&ChangeWindowMessageFilterEx);
+    else if (name == "SetProcessDpiAwarenessContext")
+        function = reinterpret_cast<void (*)()>(&SetProcessDpiAwarenessContext);
+    else if (name == "SetProcessDPIAware")
+        function = reinterpret_cast<void (*)()>(&SetProcessDPIAware);
+    return reinterpret_cast<FARPROC>(function);
 }
 
 void WINAPI InitCommonControls(void) {

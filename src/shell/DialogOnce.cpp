@@ -1,0 +1,12 @@
+#include "shell/DialogOnce.h"
+
+#include "shell/Startup.h"
+
+void OpenDialogOnce(HWND* shown, int dialogTemplate, HWND owner, DLGPROC procedure) {
+    if (*shown != nullptr) {
+        SetForegroundWindow(*shown);
+        return;
+    }
+    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(dialogTemplate), owner, procedure, 0);
+    *shown = nullptr;
+}

@@ -1,0 +1,97 @@
+# Makes the ZIP and checks what is in it: Dozwell.exe and ReadMe.txt and
+# nothing else, the exe the same bytes as the build's (or as its signed copy,
+# when the package is signed), the read-me with Windows line ends.
+#   cmake -DBUILD=DIR -DEXE=Dozwell.exe -DZIP_NAME=NAME.zip -DWORK=DIR [-DSIGN=ON] -P Package.cmake
+# Without SIGN it runs the build's package target. With SIGN it makes a
+# throw-away self-signed certificate and packs with the package target's
+# CPack configuration, given that certificate, into WORK; the signed exe
+# must then be the build's exe and a signature, nothing else.
+cmake_minimum_required(VERSION 3.25)
+
+function(run what)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${what} failed:\n${out}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+if(SIGN)
+    find_program(osslsigncode osslsigncode)
+    find_program(openssl openssl)
+    if(NOT osslsigncode OR NOT openssl)
+        message(FATAL_ERROR "signing needs osslsigncode and openssl (Debian: osslsigncode, openssl)")
+    endif()
+    string(RANDOM LENGTH 24 password)
+    set(ENV{DOZWELL_SIGN_PASSWORD} "${password}")
+    run("making a test certificate"
+        ${openssl} req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Dozwell throw-away test signer"
+        -addext extendedKeyUsage=codeSigning -keyout ${WORK}/key.pem -out ${WORK}/cert.pem)
+    run("packing the test certificate"
+        ${openssl} pkcs12 -export -inkey ${WORK}/key.pem -in ${WORK}/cert.pem -out ${WORK}/signer.p12
+        -passout env:DOZWELL_SIGN_PASSWORD)
+    run("the signed package"
+        ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake -B ${WORK}
+        -D CPACK_DOZWELL_SIGN_PKCS12=${WORK}/signer.p12 -D CPACK_DOZWELL_SIGN_CA=${WORK}/cert.pem)
+    set(zip ${WORK}/${ZIP_NAME})
+else()
+    run("the package target" ${CMAKE_COMMAND} --build ${BUILD} --target package)
+    set(zip ${BUILD}/${ZIP_NAME})
+endif()
+string(REGEX MATCHALL "-- (Dozwell.exe signed|SHA-256)[^\n]*" lines "${out}")
+foreach(line IN LISTS lines)
+    string(REPLACE "-- " "" line "${line}")
+    message(STATUS "${line}")
+endforeach()
+
+# The signing step leaves a signed copy beside the package, and only then.
+cmake_path(GET zip PARENT_PATH packed)
+set(expected ${EXE})
+if(EXISTS ${packed}/signed/Dozwell.exe)
+    set(expected ${packed}/signed/Dozwell.exe)
+endif()
+if(SIGN AND NOT expected STREQUAL "${packed}/signed/Dozwell.exe")
+    message(FATAL_ERROR "the signed package left no signed exe in ${packed}/signed")
+endif()
+
+set(failed "")
+set(unpacked ${WORK}/unpacked)
+file(MAKE_DIRECTORY ${unpacked})
+run("unpacking ${zip}" ${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${zip})
+file(GLOB_RECURSE entries RELATIVE ${unpacked} LIST_DIRECTORIES true ${unpacked}/*)
+list(SORT entries)
+if(NOT entries STREQUAL "Dozwell.exe;ReadMe.txt")
+    list(APPEND failed "holds ${entries}, not just Dozwell.exe and ReadMe.txt")
+endif()
+if(EXISTS ${unpacked}/Dozwell.exe)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/Dozwell.exe ${expected} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        list(APPEND failed "its Dozwell.exe is not ${expected}")
+    endif()
+endif()
+if(EXISTS ${unpacked}/ReadMe.txt)
+    # As bytes in hex, one apart, so that a match cannot straddle two.
+    file(READ ${unpacked}/ReadMe.txt hex HEX)
+    string(REGEX MATCHALL ".." bytes "${hex}")
+    list(JOIN bytes " " bytes)
+    string(REPLACE "0d 0a" "crlf" bare "${bytes}")
+    if(bare STREQUAL bytes OR bare MATCHES "(^| )0[ad]( |$)")
+        list(APPEND failed "its ReadMe.txt does not have Windows line ends (CR LF) throughout")
+    endif()
+endif()
+
+if(SIGN)
+    # Take the signature off again: what is left must be the build's exe.
+    run("taking the signature off" ${osslsigncode} remove-signature -in ${expected} -out ${WORK}/unsigned.exe)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/unsigned.exe ${EXE} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        list(APPEND failed "the signed exe without its signature is not ${EXE}: signing changed more than it adds")
+    endif()
+endif()
+
+if(failed)
+    list(JOIN failed "\n  " lines)
+    message(FATAL_ERROR "${zip}:\n  ${lines}")
+endif()
