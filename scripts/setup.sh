@@ -21,6 +21,11 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
+# The workflow validator comes from the npm registry (scripts/check-workflows.sh);
+# any Node.js with npm will do, Debian's or one installed otherwise.
+if [ "${1:-all}" != run ] && ! command -v npm >/dev/null; then
+    missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()

@@ -4,7 +4,8 @@
 # fuzzers (saved corpus, then a bounded run), then the checks of Dozwell.exe
 # itself (imports, size, headers, an independent parser, a second identical
 # build by the plain-named tools, the ZIP, plain and signed) and its runs
-# under Wine on a virtual display.
+# under Wine on a virtual display, dozwell-check.exe's among them, whose log
+# it prints; last, it validates the Windows workflow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,5 +41,11 @@ labelled windows
 # (one with the package target itself).
 ctest --preset windows -L exe
 ctest --preset windows -L wine -j 4
+
+echo "== dozwell-check.exe under Wine: its log"
+cat build/windows/dozwell-check-wine.log
+
+echo "== the Windows workflow"
+bash scripts/check-workflows.sh
 
 echo "== all tests passed"

@@ -1,0 +1,51 @@
+// The Dozwell under check, reached from outside as Windows and the user do:
+// its process, its window, the messages of its menu, and the cursor.
+#pragma once
+
+#include "Platform.h"
+
+#include <windows.h>
+
+#include <string>
+
+// Corner numbers as the settings key stores them.
+enum Corner { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3, NoCorner = -1 };
+
+struct DozwellSettings {
+    int now = TopLeft;
+    int never = BottomRight;
+    int cornerSize = 3;
+    int launchStart = 0;
+};
+
+// Commands of the tray menu, and its callback message.
+inline constexpr WORD CmdExit = 101;
+inline constexpr WORD CmdActive = 104;
+
+struct Dozwell {
+    HANDLE process = nullptr;
+    DWORD id = 0;
+    HWND window = nullptr;
+};
+
+// Writes the settings key as Dozwell's Settings dialog does.
+bool WriteSettings(const DozwellSettings& settings);
+
+// Starts Dozwell and waits for its window; on failure WHY says what was seen.
+bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why);
+bool Running(const Dozwell& dozwell);
+// Waits for the process to end by itself; its exit code in CODE.
+bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code);
+// Ends it by Exit from its menu if it still runs, else by force; closes it.
+void EndDozwell(Dozwell& dozwell);
+// A menu command, as the menu sends it; returns once Dozwell has handled it.
+bool SendCommand(const Dozwell& dozwell, WORD command);
+bool PostCommand(const Dozwell& dozwell, WORD command);
+
+// The visible top-level window of that process with that class and title.
+HWND FindWindowOf(DWORD process, const char* className, const char* title);
+
+POINT NowCornerPoint();    // top left
+POINT NeverCornerPoint();  // bottom right
+POINT MiddlePoint();
+bool MoveCursor(POINT point);

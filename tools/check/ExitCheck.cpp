@@ -1,0 +1,44 @@
+// Exit from the tray menu during a Sleep Never visit: exit code 0, the icon
+// gone, the flag back on.
+#include "Checks.h"
+#include "Dozwell.h"
+#include "Report.h"
+#include "Session.h"
+#include "TrayIcon.h"
+#include "Wait.h"
+
+void CheckExit(const Context& context) {
+    Group group("exit", {"exit-code", "icon-gone", "flag-back"});
+    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
+    WriteSettings({});
+    SetScreenSaverFlag(true);
+    MoveCursor(MiddlePoint());
+    Dozwell dozwell;
+    std::string why;
+    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+
+    MoveCursor(NeverCornerPoint());
+    const bool off = WaitUntil(2500, [] { return !ScreenSaverFlag(); });
+    PostCommand(dozwell, CmdExit);
+    DWORD code = 0;
+    const bool ended = WaitForEnd(dozwell, 10000, code);
+    MoveCursor(MiddlePoint());
+
+    if (!ended)
+        group.Fail("exit-code", "Dozwell still ran 10 s after Exit");
+    else if (code != 0)
+        group.Fail("exit-code", Format("exit code %lu", code));
+    else
+        group.Pass("exit-code");
+    CheckIconGone(group, "icon-gone", context, dozwell.window, ended);
+    if (!off)
+        group.Fail("flag-back",
+                   "the flag never went off in the Sleep Never corner, so its coming back could not be seen");
+    else if (!ended)
+        group.Fail("flag-back", "Dozwell did not end");
+    else if (!ScreenSaverFlag())
+        group.Fail("flag-back", "SPI_GETSCREENSAVEACTIVE FALSE after Dozwell's end");
+    else
+        group.Pass("flag-back");
+    EndDozwell(dozwell);
+}

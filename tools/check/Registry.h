@@ -1,0 +1,26 @@
+// Values and keys under HKEY_CURRENT_USER, in the restore list's terms.
+#pragma once
+
+#include "RestoreList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* SettingsKey = "Software\\Vantorell\\Dozwell";
+inline constexpr const char* DesktopKey = "Control Panel\\Desktop";
+inline constexpr const char* DesktopPolicyKey = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
+
+std::optional<check::RegistryValue> ReadValue(const std::string& key, const std::string& name);
+// Every value of the key, in the registry's order; absent without the key.
+std::optional<std::vector<check::RegistryValue>> ReadKey(const std::string& key);
+
+bool WriteValue(const std::string& key, const check::RegistryValue& value);
+bool DeleteValue(const std::string& key, const std::string& name);
+bool ClearKey(const std::string& key);
+bool DeleteKey(const std::string& key);
+
+// A REG_SZ value, its terminating NUL included as Windows stores it.
+check::RegistryValue TextValue(const std::string& name, const std::string& text);
+// The text of a string value; empty for none.
+std::string TextOf(const std::optional<check::RegistryValue>& value);

@@ -1,0 +1,79 @@
+// Explorer restart, only when asked for: Explorer is ended and starts again,
+// and Dozwell's icon is back within 10 s of the new taskbar.
+#include "Checks.h"
+#include "Dozwell.h"
+#include "Report.h"
+#include "Session.h"
+#include "TrayIcon.h"
+#include "Wait.h"
+
+namespace {
+
+HWND Taskbar() { return FindWindowA("Shell_TrayWnd", nullptr); }
+
+bool StartExplorer() {
+    char explorer[MAX_PATH + 16] = {};
+    GetWindowsDirectoryA(explorer, MAX_PATH);
+    lstrcatA(explorer, "\\explorer.exe");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(explorer, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return false;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return true;
+}
+
+// Ends the process of the taskbar; empty when it ended, else what was seen.
+std::string EndExplorer() {
+    DWORD id = 0;
+    GetWindowThreadProcessId(Taskbar(), &id);
+    HANDLE explorer = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    if (explorer == nullptr) return Format("could not open Explorer's process %lu (error %lu)", id, GetLastError());
+    TrackShellEnded(true);
+    // Exit code 1: Windows starts a shell again that did not end by choice.
+    const bool ended = TerminateProcess(explorer, 1) && WaitForSingleObject(explorer, 10000) == WAIT_OBJECT_0;
+    CloseHandle(explorer);
+    return ended ? "" : "Explorer did not end";
+}
+
+}  // namespace
+
+void CheckShellRestart(const Context& context) {
+    Group group("explorer-restart", {"icon-back"});
+    if (!context.restartShell)
+        return group.SkipRest("not asked for: it ends Explorer and starts it again (run with --restart-shell)");
+    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
+    const std::string noLookup = IconLookupUnavailable(context);
+    if (!noLookup.empty()) return group.SkipRest(noLookup);
+    WriteSettings({});
+    MoveCursor(MiddlePoint());
+    Dozwell dozwell;
+    std::string why;
+    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+
+    if (!WaitUntil(3000, [&] { return HasIcon(dozwell.window, 1); })) {
+        group.Fail("icon-back", "no icon of Dozwell's before the restart");
+    } else if (const std::string failed = EndExplorer(); !failed.empty()) {
+        group.Fail("icon-back", failed);
+    } else {
+        bool startedHere = false;
+        if (!WaitUntil(10000, [] { return Taskbar() != nullptr; })) {
+            startedHere = StartExplorer();
+            WaitUntil(30000, [] { return Taskbar() != nullptr; });
+        }
+        if (Taskbar() == nullptr) {
+            group.Fail("icon-back", "no taskbar came back after Explorer ended");
+        } else {
+            TrackShellEnded(false);
+            if (WaitUntil(10000, [&] { return HasIcon(dozwell.window, 1); }))
+                group.Pass("icon-back");
+            else
+                group.Fail("icon-back", std::string("no icon of Dozwell's within 10 s of the new taskbar (Explorer ") +
+                                            (startedHere ? "started by the checker" : "started again by Windows") +
+                                            ")");
+        }
+    }
+    EndDozwell(dozwell);
+}

@@ -1,0 +1,26 @@
+// Bounded polling: every wait of the checker ends by itself.
+#pragma once
+
+#include <windows.h>
+
+// Polls CONDITION every STEP ms until it holds or MS have passed.
+template <typename Condition>
+bool WaitUntil(DWORD ms, Condition condition, DWORD step = 50) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= ms) return false;
+        Sleep(step);
+    }
+}
+
+// Whether CONDITION keeps holding for MS: for what must not change.
+template <typename Condition>
+bool HoldsFor(DWORD ms, Condition condition, DWORD step = 50) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        if (!condition()) return false;
+        Sleep(step);
+    }
+    return condition();
+}
