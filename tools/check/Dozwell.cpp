@@ -1,6 +1,7 @@
 #include "Dozwell.h"
 
 #include "Registry.h"
+#include "Report.h"
 #include "Session.h"
 #include "Wait.h"
 
@@ -89,6 +90,15 @@ bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(dozwell.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     return true;
+}
+
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
+    WriteSettings({});
+    MoveCursor(MiddlePoint());
+    std::string why;
+    if (StartDozwell(context, dozwell, why)) return true;
+    group.FailRest("Dozwell did not start: " + why);
+    return false;
 }
 
 bool Running(const Dozwell& dozwell) {

@@ -33,6 +33,11 @@ bool WriteSettings(const DozwellSettings& settings);
 
 // Starts Dozwell and waits for its window; on failure WHY says what was seen.
 bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why);
+class Group;
+// A check's own Dozwell on the settings a first start has, with the cursor
+// at rest in the middle of the screen; if it does not start, every check of
+// the group fails with what was seen.
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell);
 bool Running(const Dozwell& dozwell);
 // Waits for the process to end by itself; its exit code in CODE.
 bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code);

@@ -10,12 +10,9 @@
 void CheckExit(const Context& context) {
     Group group("exit", {"exit-code", "icon-gone", "flag-back"});
     if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    WriteSettings({});
     SetScreenSaverFlag(true);
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     MoveCursor(NeverCornerPoint());
     const bool off = WaitUntil(2500, [] { return !ScreenSaverFlag(); });

@@ -76,11 +76,8 @@ void CheckNoScreenSaver(const Context& context) {
                               ", SCRNSAVE.EXE \"" + policy + "\"), so none can be taken away for the check");
 
     RemoveValue(DesktopKey, "SCRNSAVE.EXE");
-    WriteSettings({});
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     MoveCursor(NowCornerPoint());
     HWND box = nullptr;

@@ -59,12 +59,9 @@ std::string SeesDozwell(DWORD session, const Dozwell& dozwell, const Context& co
 void CheckRestartManager(const Context& context) {
     Group group("restart-manager", {"exit-code", "flag-back", "icon-gone"});
     if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    WriteSettings({});
     SetScreenSaverFlag(true);
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     DWORD session = 0;
     WCHAR key[CCH_RM_SESSION_KEY + 1] = {};

@@ -47,11 +47,8 @@ void CheckShellRestart(const Context& context) {
     if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
     const std::string noLookup = IconLookupUnavailable(context);
     if (!noLookup.empty()) return group.SkipRest(noLookup);
-    WriteSettings({});
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     if (!WaitUntil(3000, [&] { return HasIcon(dozwell.window, 1); })) {
         group.Fail("icon-back", "no icon of Dozwell's before the restart");

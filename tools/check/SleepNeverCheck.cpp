@@ -31,12 +31,9 @@ void CheckSleepNever(const Context& context) {
                 {"flag-off", "flag-back", "display-request", "display-request-ends", "watching-off-ends-request"});
     if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
     const std::string noPowercfg = PowercfgUnavailable(context);
-    WriteSettings({});
     SetScreenSaverFlag(true);
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     MoveCursor(NeverCornerPoint());
     // One tick finds the cursor there: within a second, and a margin.
@@ -64,7 +61,7 @@ void CheckSleepNever(const Context& context) {
     } else {
         MoveCursor(NeverCornerPoint());
         WaitUntil(2500, FlagOff);
-        why.clear();
+        std::string why;
         if (DisplayRequestOf(context.exe, why) != Request::Held) {
             group.Fail(name, "no display request in the visit to end" + (why.empty() ? "" : ": " + why));
         } else {

@@ -47,11 +47,8 @@ void CheckSleepNow(const Context& context) {
     ChangeValue(DesktopKey, TextValue("ScreenSaverIsSecure", "0"));
     ChangeValue(DesktopKey, TextValue("ScreenSaveActive", "1"));
     SetScreenSaverFlag(true);
-    WriteSettings({});
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     MoveCursor(NowCornerPoint());
     if (WaitUntil(3000, Runs)) {

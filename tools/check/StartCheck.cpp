@@ -145,11 +145,8 @@ int RunDpiControl() {
 void CheckStart(const Context& context) {
     Group group("start", {"icon", "hidden", "dpi-awareness"});
     if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    WriteSettings({});
-    MoveCursor(MiddlePoint());
     Dozwell dozwell;
-    std::string why;
-    if (!StartDozwell(context, dozwell, why)) return group.FailRest("Dozwell did not start: " + why);
+    if (!StartAtRest(context, group, dozwell)) return;
 
     const std::string noLookup = IconLookupUnavailable(context);
     if (!noLookup.empty())
