@@ -101,6 +101,17 @@ bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
     return false;
 }
 
+void CheckFlagBackAfterEnd(Group& group, const char* name, bool wentOff, bool ended) {
+    if (!wentOff)
+        group.Fail(name, "the flag never went off in the Sleep Never corner, so its coming back could not be seen");
+    else if (!ended)
+        group.Fail(name, "Dozwell did not end");
+    else if (!ScreenSaverFlag())
+        group.Fail(name, "SPI_GETSCREENSAVEACTIVE FALSE after Dozwell's end");
+    else
+        group.Pass(name);
+}
+
 bool Running(const Dozwell& dozwell) {
     return dozwell.process != nullptr && WaitForSingleObject(dozwell.process, 0) == WAIT_TIMEOUT;
 }

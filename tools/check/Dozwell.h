@@ -38,6 +38,9 @@ class Group;
 // at rest in the middle of the screen; if it does not start, every check of
 // the group fails with what was seen.
 bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell);
+// The verdict on the flag after Dozwell's end during a Sleep Never visit:
+// back on, which shows only if it went off in the visit and Dozwell ended.
+void CheckFlagBackAfterEnd(Group& group, const char* name, bool wentOff, bool ended);
 bool Running(const Dozwell& dozwell);
 // Waits for the process to end by itself; its exit code in CODE.
 bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code);

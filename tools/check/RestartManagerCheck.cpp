@@ -100,15 +100,7 @@ void CheckRestartManager(const Context& context) {
         group.Fail("exit-code", Format("exit code %lu; ", code) + result);
     else
         group.Pass("exit-code");
-    if (!off)
-        group.Fail("flag-back",
-                   "the flag never went off in the Sleep Never corner, so its coming back could not be seen");
-    else if (!ended)
-        group.Fail("flag-back", "Dozwell did not end");
-    else if (!ScreenSaverFlag())
-        group.Fail("flag-back", "SPI_GETSCREENSAVEACTIVE FALSE after Dozwell's end");
-    else
-        group.Pass("flag-back");
+    CheckFlagBackAfterEnd(group, "flag-back", off, ended);
     CheckIconGone(group, "icon-gone", context, dozwell.window, ended);
 
     EndDozwell(dozwell);
