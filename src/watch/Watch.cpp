@@ -1,11 +1,11 @@
 #include "watch/Watch.h"
 
 #include "res/ResourceIds.h"
-#include "watch/Hold.h"
-#include "watch/ScreenSaver.h"
 #include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "watch/Hold.h"
+#include "watch/ScreenSaver.h"
 
 std::int32_t DwellTicks = 0;
 std::int32_t SaverLaunched = 0;
