@@ -153,6 +153,15 @@ bool Apart(Corner a, Corner b) { return a != b || a < TopLeft || a > BottomRight
 
 bool SameSettings(const SettingsRecord& a, const SettingsRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The dialogs of this template on the screen: an ended one may linger unseen
+// until its loop resumes.
+std::vector<HWND> ShownDialogs(int dialogTemplate) {
+    std::vector<HWND> shown;
+    for (HWND dialog : Sim::OpenDialogs())
+        if (Sim::DialogTemplate(dialog) == dialogTemplate && Sim::IsVisible(dialog)) shown.push_back(dialog);
+    return shown;
+}
+
 // The Settings dialog that this message is an OK for: a click on its OK
 // button, or Enter on it.
 HWND OkTarget(const MSG& msg) {
@@ -194,19 +203,13 @@ void CheckState() {
         Check(Scripted.shellRefusedAtSessionEnd || !OurIcon(), "an icon is still shown after the session's end");
     }
 
-    int settingsShown = 0;
-    for (HWND dialog : Sim::OpenDialogs()) {
-        if (Sim::DialogTemplate(dialog) != SettingsDialog || !Sim::IsVisible(dialog)) continue;
-        ++settingsShown;
+    const std::vector<HWND> settingsShown = ShownDialogs(SettingsDialog);
+    for (HWND dialog : settingsShown)
         for (Corner corner = TopLeft; corner <= BottomRight; ++corner)
             Check(!(Sim::IsChecked(dialog, NowRadioBase + corner) && Sim::IsChecked(dialog, NeverRadioBase + corner)),
                   "the Settings dialog shows one corner for both Sleep Now and Sleep Never");
-    }
-    Check(settingsShown <= 1, "two Settings dialogs are open");
-    int aboutShown = 0;
-    for (HWND dialog : Sim::OpenDialogs())
-        aboutShown += Sim::DialogTemplate(dialog) == AboutDialog && Sim::IsVisible(dialog) ? 1 : 0;
-    Check(aboutShown <= 1, "two About boxes are open");
+    Check(settingsShown.size() <= 1, "two Settings dialogs are open");
+    Check(ShownDialogs(AboutDialog).size() <= 1, "two About boxes are open");
     Check(Sim::OpenMessageBoxes() <= 1, "two message boxes are open");
     Check(Boxes("Dozwell") <= 1, "the screen-saver notice was given twice in one run");
     Check(static_cast<int>(Sim::ShellRuns().size()) <= YesAnswers(), "something was started without a Yes");
@@ -430,8 +433,7 @@ void CheckPermanentIcon(const Before& b, const std::vector<std::string>& calls, 
 // button (none for a corner outside the five), the size the arrows can show,
 // and the start-up box.
 void CheckOpenedDialogs() {
-    for (HWND dialog : Sim::OpenDialogs()) {
-        if (Sim::DialogTemplate(dialog) != SettingsDialog || !Sim::IsVisible(dialog)) continue;
+    for (HWND dialog : ShownDialogs(SettingsDialog)) {
         if (std::find(DialogsSeen.begin(), DialogsSeen.end(), dialog) != DialogsSeen.end()) continue;
         DialogsSeen.push_back(dialog);
         const auto shown = [](Corner corner, int base) {
