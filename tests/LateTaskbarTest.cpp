@@ -282,4 +282,26 @@ TEST_F(LateTaskbarTest, TheSessionsEndDuringTheWaitIsAsEver) {
     }
 }
 
+// The shell has the icon though it answered the add with failure: the
+// program cannot tell, so an end before a tick has found out deletes it all
+// the same, whichever way the end comes.
+TEST_F(LateTaskbarTest, AnIconTakenButAnsweredWithFailureGoesWithTheProgram) {
+    for (const bool logOff : {true, false}) {
+        SCOPED_TRACE(logOff ? "log-off" : "a quit message");
+        SetUp();
+        Prepare({.misreportsFirstAdd = true});
+        Sim::At(500, [logOff] {
+            if (logOff)
+                Sim::EndSession(ENDSESSION_LOGOFF);
+            else
+                PostMessageA(nullptr, WM_QUIT, 0, 0);
+        });
+        std::vector<Sim::TrayEntry> atStart;
+        Sim::At(0, [&] { atStart = Sim::TrayIcons(); });
+        Run();
+        EXPECT_EQ(atStart.size(), 1u);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
 }  // namespace

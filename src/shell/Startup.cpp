@@ -55,7 +55,9 @@ static void LetTaskbarCreatedThrough(HWND window) {
 // did: the user's screen saver, the display and the tray get it back now.
 static void GiveEverythingBack() {
     GiveHoldBackAtEnd();
-    RemoveTrayIcon();
+    // An owed icon may be there all the same: the shell may have taken an add
+    // that it answered too late.
+    if (TrayIconShown == 1 || IconOwed) DeleteTrayIcon();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

@@ -40,7 +40,3 @@ BOOL DeleteTrayIcon() {
     if (deleted) TrayIconShown = 0;
     return deleted;
 }
-
-void RemoveTrayIcon() {
-    if (TrayIconShown == 1) DeleteTrayIcon();
-}

@@ -24,6 +24,3 @@ void SetTrayImage(int image);
 BOOL AddTrayIcon();
 BOOL ModifyTrayIcon();
 BOOL DeleteTrayIcon();
-// The program or the session is ending: our icon, if the shell still holds
-// one, goes with it, whichever way the end came.
-void RemoveTrayIcon();

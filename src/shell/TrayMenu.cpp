@@ -59,7 +59,7 @@ static void ToggleActive() {
 }
 
 // Ends the message loop; the window stays until the process ends. A hidden
-// icon that a visit shows goes at the program's end (RemoveTrayIcon).
+// icon that a visit shows goes at the program's end.
 static void Exit() {
     if (IconHidden == 0) DeleteTrayIcon();
     PostQuitMessage(0);
