@@ -18,6 +18,7 @@ inline void ResetProgramState() {
     Active = 1;
     IconHidden = 0;
     Leaving = false;
+    IconOwed = false;
     AppInstance = nullptr;
     TrayPopup = nullptr;
     DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = VisitIconAdded = 0;

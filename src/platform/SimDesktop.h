@@ -59,6 +59,12 @@ struct TrayEntry {
 };
 std::vector<TrayEntry> TrayIcons();
 void RefuseShell(bool refuse);  // every Shell_NotifyIconA fails
+// Every Shell_NotifyIconA is carried out but answered with failure, as by a
+// busy taskbar that answers after the caller has stopped waiting.
+void MisreportShell(bool misreport);
+// Each Shell_NotifyIconA that fails keeps the caller waiting this long on the
+// clock, as a busy taskbar does (Windows waits 4 s for it).
+void SlowShell(DWORD wait);
 void RestartShell();            // the shell loses its icons and announces "TaskbarCreated"
 // ShellExecuteA's file and parameters, in the order the program asked.
 struct ShellRun {

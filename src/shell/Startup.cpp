@@ -12,6 +12,10 @@ HINSTANCE AppInstance = nullptr;
 HMENU TrayPopup = nullptr;
 std::int32_t IconHidden = 0;
 bool Leaving = false;
+bool IconOwed = false;
+
+// The start: a taskbar that has not come two minutes later never will.
+static DWORD IconOwedSince = 0;
 
 // The shell announces a restart with this; it has lost every tray icon then.
 static UINT TaskbarCreatedMessage = 0;
@@ -96,7 +100,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_CREATE: return OnCreate(window);
         case WM_DESTROY: return OnDestroy(window);
         case WM_COMMAND: return OnCommand(window, LOWORD(wParam));
-        case WM_TIMER: return WatchCorners(window);
+        case WM_TIMER: return OnTimer(window);
         case WM_INITMENU: return OnInitMenu();
         case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
         case SaverRequestedMessage: return OnSaverRequested(window);
@@ -119,17 +123,47 @@ LRESULT OnCreate(HWND window) {
     SetTrayImage(ActiveIcon);
 
     IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
-    if (IconHidden == 0 && !AddTrayIcon()) {
-        Leaving = true;
-        MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK);
-        PostQuitMessage(0);
-        return 0;
+    // At sign-in the taskbar is often not ready yet: the icon is owed until it is.
+    if (IconHidden == 0) {
+        IconOwedSince = GetTickCount();
+        IconOwed = !AddTrayIcon();
     }
 
     LoadSettings();
     NormaliseSettings();
     if (Settings.LaunchStart == 1) return StartScreenSaver(window);
     return 0;
+}
+
+// Puts the icon in the tray. A refused add may mean that the shell has it
+// already (it took an earlier add but answered late): a modify tells.
+static bool PutIconInTray() {
+    if (!AddTrayIcon()) {
+        if (!ModifyTrayIcon()) return false;
+        TrayIconShown = 1;
+    }
+    IconOwed = false;
+    return true;
+}
+
+// No taskbar took the icon in two minutes: without it nothing of Dozwell can
+// be reached, so the user is told, in front of their windows, and it ends.
+static LRESULT OnTaskbarNeverCame(HWND window) {
+    Leaving = true;
+    IconOwed = false;
+    GiveEverythingBack();
+    MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
+    PostQuitMessage(0);
+    return 0;
+}
+
+// A tick: the icon a late taskbar owes us is asked for again (the time is
+// measured, as ticks come late inside modal loops), then the corners are watched.
+LRESULT OnTimer(HWND window) {
+    if (Leaving) return 0;
+    if (IconOwed && !PutIconInTray() && GetTickCount() - IconOwedSince >= TaskbarWait)
+        return OnTaskbarNeverCame(window);
+    return WatchCorners(window);
 }
 
 // The window was destroyed from outside: take the icon with it and end.
@@ -153,15 +187,14 @@ LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
     return 0;
 }
 
-// The shell restarted and lost our icon. Put it back as it stands, a hidden
-// one only if a corner visit is showing it; otherwise a hidden icon comes
-// back by itself on the next visit. A refused add may have found it back
-// already (a second notice came before we took the first): a modify tells.
+// A taskbar came up: a new one, or one that restarted and lost our icon. Put
+// the icon there as it stands, a hidden one only if a corner visit is showing
+// it; otherwise a hidden icon comes back by itself on the next visit.
 LRESULT OnTaskbarCreated() {
     if (Leaving) return 0;
     const bool wasShown = TrayIconShown == 1;
     TrayIconShown = 0;
     if (IconHidden != 0 && !wasShown) return 0;
-    if (!AddTrayIcon() && ModifyTrayIcon()) TrayIconShown = 1;
+    PutIconInTray();
     return 0;
 }

@@ -9,18 +9,24 @@
 constexpr UINT MenuDismissMessage = WM_USER + 1;
 constexpr UINT_PTR WatchTimer = 1;
 constexpr UINT WatchPeriod = 1000;
+// How long a late taskbar is waited for at start before Dozwell gives up.
+constexpr DWORD TaskbarWait = 2 * 60 * 1000;
 
 extern HINSTANCE AppInstance;    // every icon and dialog is loaded from here
 extern HMENU TrayPopup;          // sub-menu 0 of the window's menu
 extern std::int32_t IconHidden;  // 1: the icon shows only during a corner visit ("-noshow")
-// The program is on its way out: its first add failed, or the session ends.
-// Nothing is shown again then, should the shell come back meanwhile.
+// The program is on its way out: no taskbar came, or the session ends.
+// Nothing is shown or taken again then, should the shell come back meanwhile.
 extern bool Leaving;
+// The taskbar has not taken the permanent icon since the start; every tick
+// and every taskbar's notice asks again.
+extern bool IconOwed;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnCreate(HWND window);
 LRESULT OnDestroy(HWND window);
+LRESULT OnTimer(HWND window);
 LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how);
 LRESULT OnTaskbarCreated();
 bool HasNoShowSwitch(const char* commandLine);
