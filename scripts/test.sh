@@ -5,7 +5,8 @@
 # itself (imports, size, headers, an independent parser, a second identical
 # build by the plain-named tools, the ZIP, plain and signed) and its runs
 # under Wine on a virtual display, dozwell-check.exe's among them, whose log
-# it prints; last, it validates the Windows workflow.
+# it prints; then it validates the Windows workflow, and last it prints the
+# ZIPs' SHA-256.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,5 +48,10 @@ cat build/windows/dozwell-check-wine.log
 
 echo "== the Windows workflow"
 bash scripts/check-workflows.sh
+
+# At the end, where they are seen, to compare with a copy of either ZIP.
+echo "== the ZIPs' SHA-256"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake)
+sha256sum "build/windows/Dozwell-$version-win32.zip" "build/windows/Dozwell-$version-check.zip"
 
 echo "== all tests passed"
