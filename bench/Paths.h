@@ -4,7 +4,7 @@
 // path however many are run.
 #pragma once
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

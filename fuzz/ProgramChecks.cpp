@@ -4,7 +4,7 @@
 // fails with the script, the message and its calls.
 #include "ProgramChecks.h"
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/SaverNotice.h"

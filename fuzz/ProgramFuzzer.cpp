@@ -6,7 +6,7 @@
 #include "ProgramChecks.h"
 #include "ProgramScript.h"
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "shell/Startup.h"
 #include "tests/ProgramState.h"
 

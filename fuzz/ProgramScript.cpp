@@ -3,7 +3,7 @@
 // and its parameters. Past the end every byte reads as 0, and the script ends.
 #include "ProgramScript.h"
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

@@ -3,7 +3,7 @@
 // holds for any tick: its state in range, and no more platform calls than
 // three queries, one image load, one tray call, one flag change or start,
 // one display request and, after a start, the one message that follows it.
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

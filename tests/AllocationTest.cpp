@@ -2,7 +2,7 @@
 // binary count while a test asks them to, and many ticks of every path, the
 // call log off, find the count still at zero.
 #include "ProgramState.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

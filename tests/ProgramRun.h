@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ProgramState.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

@@ -3,7 +3,7 @@
 // makes a test independent of the others when the binary runs them all.
 #pragma once
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "settings/Settings.h"
 #include "settings/SettingsDialog.h"
 #include "shell/SaverNotice.h"

@@ -1,7 +1,7 @@
 // The whole program on the simulated desktop: WinMain from start to exit,
 // with the user's actions at explicit times on the virtual clock.
 #include "ProgramRun.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

@@ -1,7 +1,7 @@
 // The corner watcher on a 640 x 480 simulated screen: the hit test, then
 // visits played tick by tick with the exact calls each tick makes.
 #include "ProgramState.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/Startup.h"

@@ -1,7 +1,7 @@
 // Shared between the parts of the simulated desktop; tests use SimDesktop.h.
 #pragma once
 
-#include "../SimDesktop.h"
+#include "SimDesktop.h"
 
 #include <cstdint>
 #include <string>

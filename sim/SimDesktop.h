@@ -7,7 +7,7 @@
 // call log, so a test can say "this tick made exactly these calls".
 #pragma once
 
-#include "Win32.h"
+#include "platform/Win32.h"
 
 #include <cstdint>
 #include <functional>
