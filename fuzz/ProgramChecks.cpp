@@ -56,7 +56,9 @@ struct Before {
     bool cursorFails, switchRefused, shellRefuses, saverChosen;
     int restarts;
     bool iconThere;  // our icon is in the tray
-    int errorBoxes;  // "Error creating Shell Icon" shown: the program is on its way out
+    // The program is on its way out: the session ended, or "Error creating
+    // Shell Icon" was shown.
+    bool leaving;
     // An OK for a Settings dialog: what the dialog showed.
     HWND okDialog;
     int checkedNow, checkedNever;  // the radio buttons' ids, 0 for none
@@ -305,7 +307,7 @@ void CheckTick(const std::vector<std::string>& calls) {
     const Before& b = Last;
     Check(b.msg.time <= (LastTick ? *LastTick : StartedAt) + TickPeriod, "more than a second between two ticks");
     LastTick = b.msg.time;
-    if (b.errorBoxes > 0) {
+    if (b.leaving) {
         Check(calls.empty(), "a tick did something while the program is on its way out");
         return;
     }
@@ -562,8 +564,7 @@ void CheckMessage() {
         if (Active == 0) DisplayExpected = false;
     }
     // A taskbar that comes says so: the owed icon goes there at once.
-    if (Owed && b.msg.message == TaskbarCreatedMessage() && b.msg.hwnd == window && b.errorBoxes == 0 &&
-        !b.shellRefuses) {
+    if (Owed && b.msg.message == TaskbarCreatedMessage() && b.msg.hwnd == window && !b.leaving && !b.shellRefuses) {
         Owed = false;
         Check(OurIcon().has_value(), "the owed icon is not in the tray after the taskbar's notice");
     }
@@ -621,7 +622,7 @@ void Taken(const MSG& msg) {
     b.saverChosen = Scripted.saverChosen || Scripted.policyChosen;
     b.restarts = Scripted.restarts;
     b.iconThere = OurIcon().has_value();
-    b.errorBoxes = Boxes("Error");
+    b.leaving = Scripted.sessionEnded || Boxes("Error") > 0;
     b.okDialog = OkTarget(msg);
     if (b.okDialog != nullptr) {
         b.checkedNow = CheckedIn(b.okDialog, NowRadioBase);
