@@ -7,10 +7,12 @@
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
+#include "shell/AppState.h"
 #include "shell/SaverNotice.h"
-#include "shell/Startup.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
 
@@ -199,12 +201,11 @@ void CheckState() {
     Check(DwellTicks >= 0 && DwellTicks <= 2, "DwellTicks outside 0 to 2");
     Check(SaverLaunched == (DwellTicks == 2 ? 1 : 0), "SaverLaunched is not 1 exactly when DwellTicks is 2");
     Check(SaverSuppressed == 0 || SaverSuppressed == 1, "SaverSuppressed outside 0 and 1");
-    Check(DisplayRequested == 0 || DisplayRequested == 1, "DisplayRequested outside 0 and 1");
     // The flag starts on and only the program switches it.
     Check(Sim::SaverFlag() || SaverSuppressed == 1, "the screen-saver flag is off while the program does not hold it");
     Check(Scripted.switchEverRefused || Sim::SaverFlag() == (SaverSuppressed == 0),
           "the screen-saver flag disagrees with SaverSuppressed although Windows never refused it");
-    Check(Sim::DisplayKeptOn() == (DisplayRequested == 1), "the display request disagrees with DisplayRequested");
+    Check(Sim::DisplayKeptOn() == DisplayRequested, "the display request disagrees with DisplayRequested");
     if (Scripted.sessionEnded) DisplayExpected = false;
     Check(Sim::DisplayKeptOn() == DisplayExpected,
           "the display is kept on though the last tick with watching on did not find the cursor in the Sleep Never "
@@ -382,7 +383,7 @@ void CheckWatch(const std::vector<std::string>& calls) {
         case Path::Never:
             Check(DwellTicks == b.dwell && SaverLaunched == b.launched && starts == 0,
                   "a tick in the Sleep Never corner touched the Sleep Now visit");
-            Check(SaverSuppressed == 1 && DisplayRequested == 1,
+            Check(SaverSuppressed == 1 && DisplayRequested,
                   "after a tick in the Sleep Never corner the screen saver or the display is not held");
             if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
                 Check(OurIcon() && OurIcon()->icon == NeverIcon,

@@ -6,8 +6,10 @@
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
+#include "shell/WindowMessages.h"
 
 #include <algorithm>
 #include <cstdio>

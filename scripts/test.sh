@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the unit tests on the simulated desktop (with
-# AddressSanitizer and UndefinedBehaviorSanitizer), static analysis, the
-# fuzzers (saved corpus, then a bounded run), then the checks of Dozwell.exe
+# AddressSanitizer and UndefinedBehaviorSanitizer), the include floors and
+# static analysis, the fuzzers (saved corpus, then a bounded run), then the
+# checks of Dozwell.exe
 # itself (imports, size, headers, an independent parser, a second identical
 # build by the plain-named tools, the ZIP, plain and signed) and its runs
 # under Wine on a virtual display, dozwell-check.exe's among them, whose log
@@ -29,6 +30,7 @@ labelled native
 ctest --preset native -j "$jobs"
 
 echo "== static analysis"
+python3 scripts/check-floors.py
 bash scripts/analyse.sh
 
 echo "== fuzzing"

@@ -65,7 +65,7 @@ void MisreportShell(bool misreport);
 // Each Shell_NotifyIconA that fails keeps the caller waiting this long on the
 // clock, as a busy taskbar does (Windows waits 4 s for it).
 void SlowShell(DWORD wait);
-void RestartShell();            // the shell loses its icons and announces "TaskbarCreated"
+void RestartShell();  // the shell loses its icons and announces "TaskbarCreated"
 // ShellExecuteA's file and parameters, in the order the program asked.
 struct ShellRun {
     std::string file;

@@ -2,7 +2,7 @@
 //
 // Written from what the program relies on: the names, values and argument
 // orders it calls with. Every function here is implemented by the simulated
-// desktop (src/platform/sim/).
+// desktop (sim/).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "res/ResourceIds.h"
 #include "shell/DialogOnce.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
 
 Corner PendingNowCorner = 0;
 Corner PendingNeverCorner = 0;
