@@ -1,7 +1,7 @@
 // Between two messages the program must be in a sane state, and what the
-// message just handled did must fit what it was: a tick, an OK in the
-// Settings dialog, the message after a start of the screen saver. Each check
-// fails with the script, the message and its calls.
+// message just handled did must fit what it was: a tick, a click or a key of
+// the user's, an OK in the Settings dialog, the message after a start of the
+// screen saver. Each check fails with the script, the message and its calls.
 #include "ProgramChecks.h"
 
 #include "sim/SimDesktop.h"
@@ -61,6 +61,14 @@ struct Before {
     // The program is on its way out: the session ended, or "Error creating
     // Shell Icon" was shown.
     bool leaving;
+    bool windowThere;  // not destroyed: a message to a destroyed window reaches nobody
+    // The loops that run: a menu's among them, and the dialog whose own loop
+    // takes this message (only that loop gives a dialog its keys).
+    bool menuLoop;
+    HWND loopDialog;
+    HWND settingsShown, aboutShown;
+    HWND aboutClosing;   // the About box that this message closes: OK, Enter, Esc, or a command to end it
+    HWND aboutCloseBox;  // the About box whose close box this is
     // An OK for a Settings dialog: what the dialog showed.
     HWND okDialog;
     int checkedNow, checkedNever;  // the radio buttons' ids, 0 for none
@@ -93,7 +101,11 @@ int NowTicks = 0;
 bool DisplayExpected = false;
 int ExpectedPicture = ActiveIcon;
 bool IconKnown = false;
+// A restart took the permanent icon, and it has not been in the tray since.
+bool IconLost = false;
 int RestartsSeen = 0;
+// The About box whose close box asked for its end, which is on its way.
+HWND CloseOwed = nullptr;
 std::vector<HWND> DialogsSeen;
 
 std::string Describe(const MSG& msg) {
@@ -266,7 +278,7 @@ Path PathOf(const Before& tick) {
     return Path::Neither;
 }
 
-void CheckWatch(const std::vector<std::string>& calls);
+bool CheckWatch(const std::vector<std::string>& calls);
 
 // No taskbar took the icon in two minutes: everything a visit took is given
 // back, and the box says so in front of the user's windows.
@@ -304,26 +316,28 @@ std::size_t CheckOwedIcon(const std::vector<std::string>& calls) {
     return asked;
 }
 
-void CheckTick(const std::vector<std::string>& calls) {
+// Returns whether the tick showed the icon's picture as it stands.
+bool CheckTick(const std::vector<std::string>& calls) {
     const Before& b = Last;
     Check(b.msg.time <= (LastTick ? *LastTick : StartedAt) + TickPeriod, "more than a second between two ticks");
     LastTick = b.msg.time;
     if (b.leaving) {
         Check(calls.empty(), "a tick did something while the program is on its way out");
-        return;
+        return false;
     }
     std::size_t asked = 0;
     if (Owed) {
         asked = CheckOwedIcon(calls);
-        if (GaveUpSeen) return;
+        if (GaveUpSeen) return false;
     } else if (!Running->hidden) {
         Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") == 0, "a tick added the permanent icon that the shell has");
     }
-    CheckWatch(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(asked), calls.end()));
+    return CheckWatch(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(asked), calls.end()));
 }
 
-// The watcher's part of a tick.
-void CheckWatch(const std::vector<std::string>& calls) {
+// The watcher's part of a tick. Returns whether it showed the icon's picture:
+// every tick in neither corner does, and the first of a visit.
+bool CheckWatch(const std::vector<std::string>& calls) {
     const Before& b = Last;
     const Path path = PathOf(b);
     const int nowTicksBefore = NowTicks;
@@ -344,7 +358,7 @@ void CheckWatch(const std::vector<std::string>& calls) {
     if (path == Path::Inactive) {
         Check(calls.empty(), "a tick while watching is off made a platform call");
         Check(unchanged && Sim::SaverFlag() == b.flag, "a tick while watching is off changed something");
-        return;
+        return false;
     }
     Check(calls.size() >= 3 && calls[0] == "GetSystemMetrics(SM_CXSCREEN)" &&
               calls[1] == "GetSystemMetrics(SM_CYSCREEN)" && calls[2] == "GetCursorPos()",
@@ -354,7 +368,7 @@ void CheckWatch(const std::vector<std::string>& calls) {
         Check((calls.size() == 3 || displayEnded) && DwellTicks == b.dwell && SaverLaunched == b.launched &&
                   SaverSuppressed == b.suppressed,
               "a tick without a cursor position went on");
-        return;
+        return false;
     }
     const int flagChanges = Count(calls, "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE");
     Check(Count(calls, "LoadIconA(") <= 1, "more than one image load in a tick");
@@ -401,6 +415,8 @@ void CheckWatch(const std::vector<std::string>& calls) {
             if (IconHidden == 1) HiddenIconLeft = b.shellRefuses;
             break;
     }
+    return path == Path::Neither || (path == Path::Now && nowTicksBefore == 0) ||
+           (path == Path::Never && !displayBefore);
 }
 
 // ---- An OK in the Settings dialog ---------------------------------------------------------------
@@ -480,23 +496,87 @@ void CheckNotice() {
 
 // ---- The permanent icon ----------------------------------------------------------------------------
 
+const char* ExpectedTip() { return Active == 1 ? "Dozwell Active" : "Dozwell Inactive"; }
+
 // After every tick the icon is in the tray with the picture and tip that the
-// corners and the Active switch give it, as long as the shell has taken every
-// call that made it so: a restart loses it until the program adds it again,
-// and a refused call may leave it stale until the next call is taken.
-void CheckPermanentIcon(const Before& b, const std::vector<std::string>& calls, bool tick) {
+// corners and the Active switch give it, while the shell has taken the calls
+// that made it so. A restart loses it until a notice that the program heard
+// puts it back; a refused call may leave it stale until a tick shows it again.
+void CheckPermanentIcon(const Before& b, const std::vector<std::string>& calls, bool tick, bool shown) {
     if (Running->hidden || !StartedUp) return;
     if (Scripted.restarts != RestartsSeen || Scripted.sessionEnded) IconKnown = false;
+    if (Scripted.restarts != RestartsSeen) IconLost = true;
     RestartsSeen = Scripted.restarts;
-    if (Count(calls, "Shell_NotifyIconA(") > 0)
-        IconKnown =
-            !b.shellRefuses && !Scripted.shellRefuses && OurIcon().has_value() && Scripted.restarts == b.restarts;
+    const bool taken = !b.shellRefuses && !Scripted.shellRefuses && Scripted.restarts == b.restarts;
+    if (Count(calls, "Shell_NotifyIconA(") > 0) IconKnown = taken && OurIcon().has_value();
+    const bool notice = b.msg.message == TaskbarCreatedMessage() && b.msg.hwnd == MainWindow() && b.windowThere;
+    if (notice && taken && !b.leaving) {
+        const std::optional<Sim::TrayEntry> icon = OurIcon();
+        Check(icon.has_value(), "the permanent icon is not back after a restart notice that the program heard");
+        Check(icon->icon == ExpectedPicture && icon->tip == ExpectedTip(),
+              "the permanent icon came back after a restart notice with another picture or tip than it had");
+        IconKnown = true;
+    }
+    if (OurIcon()) IconLost = false;
+    if (shown && taken && !IconLost && !Scripted.sessionEnded) IconKnown = true;
     if (!tick || !IconKnown) return;
     const std::optional<Sim::TrayEntry> icon = OurIcon();
     Check(icon.has_value(), "the permanent icon is gone after a tick");
     Check(icon->icon == ExpectedPicture, "the permanent icon does not show the picture the corners and watching give");
-    Check(icon->tip == (Active == 1 ? "Dozwell Active" : "Dozwell Inactive"),
-          "the permanent icon's tip does not say whether the corners are watched");
+    Check(icon->tip == ExpectedTip(), "the permanent icon's tip does not say whether the corners are watched");
+}
+
+// ---- What the user asked for ----------------------------------------------------------------
+
+HWND Shown(int dialogTemplate) {
+    const std::vector<HWND> shown = ShownDialogs(dialogTemplate);
+    return shown.empty() ? nullptr : shown.back();
+}
+
+// The dialog opened, or the one on the screen came to the front.
+void CheckOpened(HWND before, int dialogTemplate, const char* notOpened, const char* notInFront) {
+    if (before == nullptr)
+        Check(Shown(dialogTemplate) != nullptr, notOpened);
+    else
+        Check(Sim::IsVisible(before) && Sim::Foreground() == before, notInFront);
+}
+
+// A click on the icon, a command from the menu, a key or a click in the About
+// box: each has its effect, whichever loop takes it. A program on its way out
+// may show nothing more.
+void CheckUserAction(const Before& b) {
+    const HWND window = MainWindow();
+    const bool toWindow = b.msg.hwnd == window && b.windowThere && !b.leaving;
+    const bool mouse = b.msg.message == TrayCallbackMessage && toWindow;
+    // A menu whose loop still runs, closed or not, leaves no room for another.
+    if (mouse && LOWORD(b.msg.lParam) == WM_RBUTTONUP && !b.menuLoop) {
+        Check(Sim::OpenMenu() == TrayPopup, "a right click on the icon opened no menu");
+        const POINT at = Sim::OpenMenuPosition();
+        Check(b.cursorFails || (at.x == b.cursor.x && at.y == b.cursor.y), "the menu opened away from the cursor");
+    }
+    if (mouse && LOWORD(b.msg.lParam) == WM_LBUTTONDBLCLK)
+        CheckOpened(b.settingsShown, SettingsDialog, "a double click on the icon opened no Settings dialog",
+                    "a double click on the icon did not bring the open Settings dialog to the front");
+    if (b.msg.message == WM_COMMAND && toWindow && LOWORD(b.msg.wParam) == CmdAbout)
+        CheckOpened(b.aboutShown, AboutDialog, "the About command opened no About box",
+                    "the About command did not bring the open About box to the front");
+    if (b.aboutClosing != nullptr)
+        Check(!Sim::IsVisible(b.aboutClosing), "OK, Enter, Esc or the close box left the About box open");
+    // The close box's end comes as a command of its own, before the next tick.
+    if (b.aboutCloseBox != nullptr && Sim::IsVisible(b.aboutCloseBox)) CloseOwed = b.aboutCloseBox;
+}
+
+// The About box that this message ends: a click on its OK button, Enter or
+// Esc taken by its own loop, or a command to end it however it came.
+HWND AboutClosing(const MSG& msg, HWND loopDialog) {
+    const HWND about = Shown(AboutDialog);
+    if (about == nullptr) return nullptr;
+    const bool key = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+    const bool command = msg.message == WM_COMMAND && (LOWORD(msg.wParam) == IDOK || LOWORD(msg.wParam) == IDCANCEL);
+    if ((msg.hwnd == about && (command || (key && loopDialog == about))) ||
+        (msg.message == ButtonClick && msg.hwnd == Sim::Control(about, IDOK)))
+        return about;
+    return nullptr;
 }
 
 // ---- The Settings dialog as it opens ------------------------------------------------------------------
@@ -539,7 +619,7 @@ void CheckMessage() {
     const std::vector<std::string> calls = HandlingCalls();
     const HWND window = MainWindow();
     const bool tick = b.msg.message == WM_TIMER;
-    if (tick) CheckTick(calls);
+    const bool shown = tick && CheckTick(calls);
     if (!tick) {
         // Watching switched off ends the display request, and only that.
         const bool watchingOff = b.active == 1 && Active == 0;
@@ -569,7 +649,8 @@ void CheckMessage() {
         Owed = false;
         Check(OurIcon().has_value(), "the owed icon is not in the tray after the taskbar's notice");
     }
-    CheckPermanentIcon(b, calls, tick);
+    CheckPermanentIcon(b, calls, tick, shown);
+    CheckUserAction(b);
     if (b.okDialog != nullptr && Count(calls, "GetDlgItemInt(") > 0) CheckCommit();
     const bool started = b.msg.message == SaverRequestedMessage && b.msg.hwnd != nullptr && b.msg.hwnd == window;
     if (started) CheckNotice();
@@ -578,9 +659,51 @@ void CheckMessage() {
 
 // ---- The start ---------------------------------------------------------------------------------
 
+// The settings that the start must leave, from the key as the script stored
+// it, read in the program's order ("dummy" first, into nothing): a value
+// counts when it is there with exactly 4 bytes of any type and its read works.
+SettingsRecord StartSettings(const Script& script) {
+    SettingsRecord expected = {TopLeft, BottomRight, 3, 0};
+    const auto fails = [&](const char* function, int nth) {
+        return script.startFailure == function && script.startFailureNth == nth;
+    };
+    const bool keyThere =
+        std::any_of(script.values.begin(), script.values.end(), [](const StoredValue& value) { return value.present; });
+    if (keyThere && !fails("RegOpenKeyExA", 1)) {
+        const char* const names[] = {"dummy", "Now", "Never", "CornerSize", "LaunchStart"};
+        std::int32_t* const fields[] = {nullptr, &expected.NowCorner, &expected.NeverCorner, &expected.CornerSize,
+                                        &expected.LaunchStart};
+        for (int read = 0; read < 5; ++read) {
+            for (const StoredValue& value : script.values)
+                if (fields[read] != nullptr && value.name == names[read] && value.present && value.data.size() == 4 &&
+                    !fails("RegQueryValueExA", read + 1))
+                    *fields[read] = static_cast<std::int32_t>(
+                        std::uint32_t{value.data[0]} | std::uint32_t{value.data[1]} << 8 |
+                        std::uint32_t{value.data[2]} << 16 | std::uint32_t{value.data[3]} << 24);
+        }
+    }
+    // The repair: corners past the last go back to the first start's; two that
+    // coincide part, Sleep Now keeping its corner.
+    if (expected.NowCorner > BottomRight) expected.NowCorner = TopLeft;
+    if (expected.NeverCorner > BottomRight) expected.NeverCorner = BottomRight;
+    if (expected.NowCorner == expected.NeverCorner && expected.NowCorner >= TopLeft)
+        expected.NeverCorner = expected.NeverCorner == TopLeft ? TopRight : expected.NeverCorner - 1;
+    return expected;
+}
+
+std::string Fields(const SettingsRecord& s) {
+    char text[80];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", s.NowCorner, s.NeverCorner, s.CornerSize, s.LaunchStart);
+    return text;
+}
+
 void CheckStart() {
     Check(Boxes("Error") == 0, "an error box at the start: a late taskbar is waited for");
-    Check(Sim::SaverStarts() == (Settings.LaunchStart == 1 ? 1 : 0), "the start-up start does not follow LaunchStart");
+    const SettingsRecord expected = StartSettings(*Running);
+    if (!SameSettings(Settings, expected))
+        Fail("the start left the settings " + Fields(Settings) + ", but the key and their repair give " +
+             Fields(expected));
+    Check(Sim::SaverStarts() == (expected.LaunchStart == 1 ? 1 : 0), "the start-up start does not follow LaunchStart");
     Owed = !Running->hidden && Running->taskbar != Taskbar::Ready;
     if (Running->taskbar == Taskbar::Ready && !Running->hidden) {
         const std::optional<Sim::TrayEntry> icon = OurIcon();
@@ -624,6 +747,18 @@ void Taken(const MSG& msg) {
     b.restarts = Scripted.restarts;
     b.iconThere = OurIcon().has_value();
     b.leaving = Scripted.sessionEnded || Boxes("Error") > 0;
+    b.windowThere = Sim::IsWindow(MainWindow());
+    const std::vector<Sim::ModalLoop> loops = Sim::ModalLoops();
+    b.menuLoop = std::any_of(loops.begin(), loops.end(),
+                             [](const Sim::ModalLoop& loop) { return loop.kind == Sim::ModalLoop::Menu; });
+    b.loopDialog = !loops.empty() && loops.back().kind == Sim::ModalLoop::Dialog ? loops.back().dialog : nullptr;
+    b.settingsShown = Shown(SettingsDialog);
+    b.aboutShown = Shown(AboutDialog);
+    b.aboutClosing = AboutClosing(msg, b.loopDialog);
+    const bool closeBox = msg.message == WM_SYSCOMMAND && msg.wParam == SC_CLOSE;
+    b.aboutCloseBox = closeBox && msg.hwnd == b.aboutShown ? b.aboutShown : nullptr;
+    if (msg.message == WM_TIMER)
+        Check(CloseOwed == nullptr || !Sim::IsVisible(CloseOwed), "the close box left the About box open");
     b.okDialog = OkTarget(msg);
     if (b.okDialog != nullptr) {
         b.checkedNow = CheckedIn(b.okDialog, NowRadioBase);
@@ -638,12 +773,13 @@ void Taken(const MSG& msg) {
 void Waiting() {
     if (Handling) CheckMessage();
     if (!StartedUp && Count(Sim::Calls(), "InitCommonControls()") > 0) {
-        StartedUp = true;
         // The desktop's stop may be what ended a start-up box: no running start, that.
         StartedAt = Sim::TimedOut() ? Running->timeLimit : Sim::Now();
         CheckStart();
+        StartedUp = true;
     }
     Handling = false;
+    if (CloseOwed != nullptr && !Sim::IsVisible(CloseOwed)) CloseOwed = nullptr;
     NoteFailedAdd();
     if (StartedUp) {
         CheckState();
@@ -674,7 +810,9 @@ void ObserveRun(const Script& script) {
     DisplayExpected = false;
     ExpectedPicture = ActiveIcon;
     IconKnown = false;
+    IconLost = false;
     RestartsSeen = 0;
+    CloseOwed = nullptr;
     DialogsSeen.clear();
     Sim::ObserveMessages(Taken, Waiting);
 }

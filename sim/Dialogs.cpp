@@ -87,14 +87,16 @@ bool DialogKey(Internal::SimWindow& dialog, const MSG& msg) {
 // Everything is dispatched, the owner's timer ticks and tray events included,
 // until the procedure ends the dialog or the program quits.
 void RunModalLoop(Internal::SimWindow& dialog) {
+    Internal::EnterLoop({ModalLoop::Dialog, dialog.handle});
     MSG msg;
     while (dialog.alive && !dialog.dialogEnded) {
         if (!Internal::NextMessage(msg)) {
             Internal::RepostQuit(msg);
-            return;
+            break;
         }
         if (!DialogKey(dialog, msg)) Internal::Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
+    Internal::LeaveLoop();
 }
 
 }  // namespace

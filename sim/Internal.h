@@ -92,6 +92,9 @@ void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A nested loop that took the quit message leaves it again for the loop outside.
 void RepostQuit(const MSG& quit);
+// A menu's, a dialog's or a message box's loop begins, and ends.
+void EnterLoop(ModalLoop loop);
+void LeaveLoop();
 
 // A control of a dialog, answering its messages as its class does.
 HWND AddControl(HWND dialog, const std::string& className, const std::string& text, DWORD style, int id, RECT rect);

@@ -197,6 +197,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
     if (Sim::FindMenu(menu) == nullptr || !Sim::IsWindow(owner) || Sim::Tracked) return FALSE;
     Deliver(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     Sim::Tracked = Sim::Tracking{menu, owner, {x, y}, false, 0};
+    EnterLoop({Sim::ModalLoop::Menu, nullptr});
     MSG msg;
     while (!Sim::Tracked->closed) {
         if (!NextMessage(msg)) {
@@ -205,6 +206,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
         }
         Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
+    LeaveLoop();
     const UINT chosen = Sim::Tracked->closed ? Sim::Tracked->chosen : 0;
     Sim::Tracked.reset();
     if (chosen != 0) PostQuietly(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);

@@ -118,6 +118,14 @@ void SetDefWindowProcResult(LRESULT result);  // what DefWindowProcA returns (de
 // done, unless that message opened the loop that asks. Reset removes both.
 void ObserveMessages(std::function<void(const MSG& taken)> taken, std::function<void()> waiting);
 
+// The loops that run inside the program's own, outermost first: the last one
+// takes the next message, or the program's own loop when there is none.
+struct ModalLoop {
+    enum Kind { Menu, Dialog, MessageBox } kind;
+    HWND dialog;  // a dialog's loop: that dialog
+};
+std::vector<ModalLoop> ModalLoops();
+
 HWND FindWindowByClass(const std::string& className);
 bool IsWindow(HWND window);
 bool IsVisible(HWND window);

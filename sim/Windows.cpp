@@ -65,6 +65,7 @@ std::vector<std::pair<HWND, UINT>> LetThrough;
 // What GetModuleHandleA gives for user32.dll; its value means nothing.
 int User32Module;
 HWND ForegroundWindow = nullptr;
+std::vector<ModalLoop> Loops;
 std::function<void(const MSG&)> TakenObserver;
 std::function<void()> WaitingObserver;
 bool ClassRegistrationFails = false;
@@ -223,6 +224,8 @@ void ObserveMessages(std::function<void(const MSG& taken)> taken, std::function<
     WaitingObserver = std::move(waiting);
 }
 
+std::vector<ModalLoop> ModalLoops() { return Loops; }
+
 void RunElevated(bool elevated) { Elevated = elevated; }
 void LackMessageFilter(bool lack) {
     std::erase(MissingFunctions, "ChangeWindowMessageFilterEx");
@@ -350,6 +353,9 @@ void RepostQuit(const MSG& quit) {
     QuitCode = static_cast<int>(quit.wParam);
 }
 
+void EnterLoop(ModalLoop loop) { Loops.push_back(loop); }
+void LeaveLoop() { Loops.pop_back(); }
+
 bool CommonControlsReady() { return CommonControls; }
 
 void ResetWindows() {
@@ -373,6 +379,7 @@ void ResetWindows() {
     Awareness.clear();
     LetThrough.clear();
     ForegroundWindow = nullptr;
+    Loops.clear();
     TakenObserver = nullptr;
     WaitingObserver = nullptr;
     ClassRegistrationFails = false;
@@ -555,6 +562,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::size_t index = Sim::Boxes.size() - 1;
     Sim::Boxes[index].open = true;
     Sim::Boxes[index].answer = 0;
+    EnterLoop({Sim::ModalLoop::MessageBox, nullptr});
     MSG msg;
     while (Sim::Boxes[index].open) {
         if (owner != nullptr && !Sim::IsWindow(owner)) break;
@@ -564,6 +572,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         }
         Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
+    LeaveLoop();
     Sim::Boxes[index].open = false;
     return Sim::Boxes[index].answer;
 }
