@@ -4,6 +4,7 @@
 // screen saver. Each check fails with the script, the message and its calls.
 #include "ProgramChecks.h"
 
+#include "FuzzCheck.h"
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "tests/StoredBytes.h"
 #include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
@@ -115,21 +117,6 @@ std::string Describe(const MSG& msg) {
                   static_cast<unsigned long long>(msg.lParam));
     return text;
 }
-
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "program fuzzer: %s\n  at %u ms, after %s\n", what.c_str(), static_cast<unsigned>(Sim::Now()),
-                 Handling || StartedUp ? Describe(Last.msg).c_str() : "the start");
-    if (Running) PrintScript(*Running);
-    std::fprintf(stderr, "calls since that message was taken:\n");
-    for (const std::string& call : Sim::Calls()) std::fprintf(stderr, "  %s\n", call.c_str());
-    std::abort();
-}
-
-void Check(bool holds, const char* what) {
-    if (!holds) Fail(what);
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 int Count(const std::vector<std::string>& calls, const char* prefix) {
     int count = 0;
@@ -421,12 +408,6 @@ bool CheckWatch(const std::vector<std::string>& calls) {
 
 // ---- An OK in the Settings dialog ---------------------------------------------------------------
 
-std::vector<BYTE> Bytes(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits >> 16),
-            static_cast<BYTE>(bits >> 24)};
-}
-
 // The size box's text as a number where there is no doubt about it: digits
 // alone that fit, or nothing, or letters alone, which are no number.
 std::optional<std::int32_t> PlainNumber(const std::string& text) {
@@ -677,9 +658,7 @@ SettingsRecord StartSettings(const Script& script) {
             for (const StoredValue& value : script.values)
                 if (fields[read] != nullptr && value.name == names[read] && value.present && value.data.size() == 4 &&
                     !fails("RegQueryValueExA", read + 1))
-                    *fields[read] = static_cast<std::int32_t>(
-                        std::uint32_t{value.data[0]} | std::uint32_t{value.data[1]} << 8 |
-                        std::uint32_t{value.data[2]} << 16 | std::uint32_t{value.data[3]} << 24);
+                    *fields[read] = FieldOf(value.data);
         }
     }
     // The repair: corners past the last go back to the first start's; two that
@@ -852,3 +831,15 @@ void CheckEnd(int exitCode) {
 }
 
 }  // namespace ProgramFuzz
+
+extern const char FuzzerName[] = "program fuzzer";
+
+// The time, the message just taken, the script, and the calls since that message.
+void PrintWhere() {
+    using namespace ProgramFuzz;
+    std::fprintf(stderr, "  at %u ms, after %s\n", static_cast<unsigned>(Sim::Now()),
+                 Handling || StartedUp ? Describe(Last.msg).c_str() : "the start");
+    if (Running) PrintScript(*Running);
+    std::fprintf(stderr, "calls since that message was taken:\n");
+    for (const std::string& call : Sim::Calls()) std::fprintf(stderr, "  %s\n", call.c_str());
+}

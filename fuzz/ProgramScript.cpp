@@ -10,6 +10,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/WindowMessages.h"
+#include "tests/StoredBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,12 +132,6 @@ struct Reader {
 std::int32_t Field(Reader& input) {
     const std::uint8_t byte = input.Byte();
     return byte < 0xF0 ? byte % 15 - 2 : static_cast<std::int32_t>(input.Word());
-}
-
-std::vector<BYTE> Bytes(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits >> 16),
-            static_cast<BYTE>(bits >> 24)};
 }
 
 void ReadKey(Reader& input, Script& script) {

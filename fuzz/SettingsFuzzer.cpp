@@ -3,9 +3,12 @@
 // failed reads. After the load every key handle is closed, and each field
 // holds its stored value when that is exactly 4 bytes, else what it held
 // before; the repair leaves usable corners; a save then loads back unchanged.
+#include "FuzzCheck.h"
+
 #include "sim/SimDesktop.h"
 #include "settings/Settings.h"
 #include "tests/ProgramState.h"
+#include "tests/StoredBytes.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -32,20 +35,6 @@ const Stored Values[] = {
     {"LaunchStart", &SettingsRecord::LaunchStart},
 };
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "settings fuzzer: %s\n", what);
-    std::abort();
-}
-
-void Check(bool holds, const char* what) {
-    if (!holds) Fail(what);
-}
-
-std::int32_t LittleEndian(const std::vector<BYTE>& data) {
-    return static_cast<std::int32_t>(std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 |
-                                     std::uint32_t{data[2]} << 16 | std::uint32_t{data[3]} << 24);
-}
-
 // Mostly near 4 bytes, where the loader decides; now and then long.
 std::vector<BYTE> ValueData(FuzzedDataProvider& input) {
     const std::size_t length = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::size_t>(0, 8)
@@ -66,6 +55,11 @@ bool SameRecord(const SettingsRecord& a, const SettingsRecord& b) {
 }
 
 }  // namespace
+
+extern const char FuzzerName[] = "settings fuzzer";
+
+// Each input is one load, repair and save: the message says which step broke.
+void PrintWhere() {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider input(bytes, size);
@@ -110,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const Stored& value = Values[k];
         const auto stored = Sim::ReadValue(KeyPath, value.name);
         if (opened && value.field && stored && stored->data.size() == 4 && !(failedReads & (1u << k)))
-            expected.*value.field = LittleEndian(stored->data);
+            expected.*value.field = FieldOf(stored->data);
     }
 
     Settings = before;

@@ -3,6 +3,8 @@
 // holds for any tick: its state in range, and no more platform calls than
 // three queries, one image load, one tray call, one flag change or start,
 // one display request and, after a start, the one message that follows it.
+#include "FuzzCheck.h"
+
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -32,18 +34,6 @@ int TickNumber = 0;
 // Windows refused a flag switch at some point: the flag no longer follows
 // SaverSuppressed then (a refused switch-off still counts as done).
 bool SwitchRefused = false;
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "watch fuzzer: tick %d: %s\n", TickNumber, what);
-    for (const std::string& call : Sim::Calls()) std::fprintf(stderr, "  %s\n", call.c_str());
-    std::abort();
-}
-
-void Check(bool holds, const char* what) {
-    if (!holds) Fail(what);
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Mostly small or ordinary values, where the decisions are; sometimes any.
 std::int32_t Small(FuzzedDataProvider& input, std::int32_t low, std::int32_t high) {
@@ -151,6 +141,13 @@ void CheckedTick() {
 }
 
 }  // namespace
+
+extern const char FuzzerName[] = "watch fuzzer";
+
+void PrintWhere() {
+    std::fprintf(stderr, "  at tick %d, after these calls:\n", TickNumber);
+    for (const std::string& call : Sim::Calls()) std::fprintf(stderr, "  %s\n", call.c_str());
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider input(bytes, size);

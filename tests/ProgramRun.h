@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProgramState.h"
+#include "StoredBytes.h"
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -119,12 +120,6 @@ inline Fields FieldsOf(const SettingsRecord& settings) {
     return {settings.NowCorner, settings.NeverCorner, settings.CornerSize, settings.LaunchStart};
 }
 
-inline std::vector<BYTE> Bytes(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits >> 16),
-            static_cast<BYTE>(bits >> 24)};
-}
-
 // A key as a save leaves it.
 inline void StoreSettings(const Fields& fields) {
     Sim::SeedValue(SettingsKey, "dummy", REG_NONE, Bytes(fields[1]));
@@ -141,9 +136,7 @@ inline std::optional<Fields> StoredSettings() {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto value = Sim::ReadValue(SettingsKey, names[i]);
         if (!value || value->type != REG_NONE || value->data.size() != 4) return std::nullopt;
-        fields[i] =
-            static_cast<std::int32_t>(std::uint32_t{value->data[0]} | std::uint32_t{value->data[1]} << 8 |
-                                      std::uint32_t{value->data[2]} << 16 | std::uint32_t{value->data[3]} << 24);
+        fields[i] = FieldOf(value->data);
     }
     return fields;
 }
