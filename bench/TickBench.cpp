@@ -1,6 +1,6 @@
 // What one watch tick costs on the simulated desktop: the hit test alone,
 // then WatchCorners on each of its paths, platform calls included.
-#include "Paths.h"
+#include "tests/TickPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +13,9 @@ struct HitCase {
 };
 
 constexpr HitCase HitCases[] = {
-    {"CursorInCorner/NoCorner", TopLeft, 320, 240},
-    {"CursorInCorner/InCorner", BottomRight, 639, 479},
-    {"CursorInCorner/CornerUnset", NoCorner, 0, 0},
+    {.name = "CursorInCorner/NoCorner", .corner = TopLeft, .x = 320, .y = 240},
+    {.name = "CursorInCorner/InCorner", .corner = BottomRight, .x = 639, .y = 479},
+    {.name = "CursorInCorner/CornerUnset", .corner = NoCorner, .x = 0, .y = 0},
 };
 
 void HitTest(benchmark::State& state, HitCase hit) {
@@ -30,17 +30,17 @@ void HitTest(benchmark::State& state, HitCase hit) {
     }
 }
 
-void WatchTick(benchmark::State& state, Bench::TickPath path) {
-    Bench::Prepare(path);
-    Bench::Tick(path);  // warm: the resource file is read on the first icon load
-    for (auto _ : state) benchmark::DoNotOptimize(Bench::Tick(path));
+void WatchTick(benchmark::State& state, TickPaths::TickPath path) {
+    TickPaths::Prepare(path);
+    TickPaths::Tick(path);  // warm: the resource file is read on the first icon load
+    for (auto _ : state) benchmark::DoNotOptimize(TickPaths::Tick(path));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     for (const HitCase& hit : HitCases) benchmark::RegisterBenchmark(hit.name, HitTest, hit);
-    for (const Bench::TickPath& path : Bench::Paths)
+    for (const TickPaths::TickPath& path : TickPaths::Paths)
         benchmark::RegisterBenchmark((std::string("WatchCorners/") + path.name).c_str(), WatchTick, path);
 #if defined(__SANITIZE_ADDRESS__)
     benchmark::AddCustomContext("dozwell", "built with sanitizers: configure with -DDOZWELL_SANITIZE=OFF");

@@ -33,22 +33,22 @@ struct InputCase {
 void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 
 const InputCase InputCases[] = {
-    {"OkButton", [](HWND dialog) { Sim::Click(dialog, IDOK); }, true},
-    {"Enter", [](HWND dialog) { Sim::PressKey(dialog, VK_RETURN); }, true},
-    {"Escape", [](HWND dialog) { Sim::PressKey(dialog, VK_ESCAPE); }, true},
-    {"CloseBox", [](HWND dialog) { Sim::PressCloseBox(dialog); }, true},
-    {"OkWithHighWord", Post(WM_COMMAND, MAKEWPARAM(IDOK, 0xFFFF)), true},
-    {"CancelWithHighWord", Post(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0x8001)), true},
-    {"CommandZero", Post(WM_COMMAND, 0), false},
-    {"CommandThree", Post(WM_COMMAND, 3), false},
-    {"CommandOfTheStatics", Post(WM_COMMAND, 0xFFFF), false},
-    {"CommandOfTheTrayMenu", Post(WM_COMMAND, CmdAbout), false},
-    {"OkInTheHighWordOnly", Post(WM_COMMAND, MAKEWPARAM(0, IDOK)), false},
-    {"CancelInTheHighWordOnly", Post(WM_COMMAND, MAKEWPARAM(0, IDCANCEL)), false},
-    {"ClickOnAStatic", [](HWND dialog) { Sim::Click(dialog, 0xFFFF); }, false},
-    {"OtherKey", [](HWND dialog) { Sim::PressKey(dialog, 'A'); }, false},
-    {"Timer", Post(WM_TIMER, 1), false},
-    {"UserMessage", Post(WM_USER, IDOK), false},
+    {.name = "OkButton", .input = [](HWND dialog) { Sim::Click(dialog, IDOK); }, .closes = true},
+    {.name = "Enter", .input = [](HWND dialog) { Sim::PressKey(dialog, VK_RETURN); }, .closes = true},
+    {.name = "Escape", .input = [](HWND dialog) { Sim::PressKey(dialog, VK_ESCAPE); }, .closes = true},
+    {.name = "CloseBox", .input = [](HWND dialog) { Sim::PressCloseBox(dialog); }, .closes = true},
+    {.name = "OkWithHighWord", .input = Post(WM_COMMAND, MAKEWPARAM(IDOK, 0xFFFF)), .closes = true},
+    {.name = "CancelWithHighWord", .input = Post(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0x8001)), .closes = true},
+    {.name = "CommandZero", .input = Post(WM_COMMAND, 0), .closes = false},
+    {.name = "CommandThree", .input = Post(WM_COMMAND, 3), .closes = false},
+    {.name = "CommandOfTheStatics", .input = Post(WM_COMMAND, 0xFFFF), .closes = false},
+    {.name = "CommandOfTheTrayMenu", .input = Post(WM_COMMAND, CmdAbout), .closes = false},
+    {.name = "OkInTheHighWordOnly", .input = Post(WM_COMMAND, MAKEWPARAM(0, IDOK)), .closes = false},
+    {.name = "CancelInTheHighWordOnly", .input = Post(WM_COMMAND, MAKEWPARAM(0, IDCANCEL)), .closes = false},
+    {.name = "ClickOnAStatic", .input = [](HWND dialog) { Sim::Click(dialog, 0xFFFF); }, .closes = false},
+    {.name = "OtherKey", .input = [](HWND dialog) { Sim::PressKey(dialog, 'A'); }, .closes = false},
+    {.name = "Timer", .input = Post(WM_TIMER, 1), .closes = false},
+    {.name = "UserMessage", .input = Post(WM_USER, IDOK), .closes = false},
 };
 
 class AboutInputTest : public AboutDialogTest, public testing::WithParamInterface<InputCase> {};

@@ -2,6 +2,7 @@
 // binary count while a test asks them to, and many ticks of every path, the
 // call log off, find the count still at zero.
 #include "ProgramState.h"
+#include "TickPaths.h"
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
@@ -15,7 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,32 +60,14 @@ long AllocationsDuring(Action action) {
     return Allocations;
 }
 
-const HWND Window = reinterpret_cast<HWND>(0x1234);
+using TickPaths::TickPath;
+using TickPaths::Window;
 
-struct TickPath {
-    const char* name;
-    POINT cursor;
-    std::int32_t active, iconHidden;
-    // The watcher's state before every tick; a Sleep Never visit holds the flag and the display.
-    std::int32_t dwell, launched, suppressed;
-};
-
-void PrintTo(const TickPath& path, std::ostream* out) { *out << path.name; }
-
-// The default corners on the default 640 x 480 screen.
-const TickPath Paths[] = {
-    {"NoCorner", {320, 240}, 1, 0, 0, 0, 0},
-    {"NoCornerGivesTheFlagBack", {320, 240}, 1, 0, 0, 0, 1},
-    {"NoCornerIconHidden", {320, 240}, 1, 1, 0, 0, 0},
-    {"SleepNowFirstTick", {0, 0}, 1, 0, 0, 0, 0},
-    {"SleepNowFirstTickIconHidden", {0, 0}, 1, 1, 0, 0, 0},
-    {"SleepNowStart", {0, 0}, 1, 0, 1, 0, 0},
-    {"SleepNowInsideVisit", {0, 0}, 1, 0, 2, 1, 0},
-    {"SleepNeverFirstTick", {639, 479}, 1, 0, 0, 0, 0},
-    {"SleepNeverFirstTickIconHidden", {639, 479}, 1, 1, 0, 0, 0},
-    {"SleepNeverInsideVisit", {639, 479}, 1, 0, 0, 0, 1},
-    {"Inactive", {0, 0}, 0, 0, 0, 0, 0},
-};
+std::string TestName(const testing::TestParamInfo<TickPath>& info) {
+    std::string name = info.param.name;
+    std::erase(name, '/');
+    return name;
+}
 
 class TickAllocationTest : public testing::TestWithParam<TickPath> {
 protected:
@@ -105,23 +88,14 @@ TEST(AllocationCounter, SeesAnAllocationMadeWhileCounting) {
 
 TEST_P(TickAllocationTest, ManyTicksAllocateNothing) {
     const TickPath& path = GetParam();
-    Active = path.active;
-    IconHidden = path.iconHidden;
-    Sim::MoveCursor(path.cursor.x, path.cursor.y);
+    TickPaths::Prepare(path);
     const long allocations = AllocationsDuring([&] {
-        for (int tick = 0; tick < 1000; ++tick) {
-            DwellTicks = path.dwell;
-            SaverLaunched = path.launched;
-            SaverSuppressed = path.suppressed;
-            DisplayRequested = path.suppressed != 0;
-            WatchCorners(Window);
-        }
+        for (int tick = 0; tick < 1000; ++tick) TickPaths::Tick(path);
     });
     EXPECT_EQ(allocations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, TickAllocationTest, testing::ValuesIn(Paths),
-                         [](const testing::TestParamInfo<TickPath>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryPath, TickAllocationTest, testing::ValuesIn(TickPaths::Paths), TestName);
 
 // Visits as the user makes them: each corner, one into the other, out again,
 // with the icon shown and hidden, and a stretch with watching switched off.

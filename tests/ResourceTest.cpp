@@ -75,8 +75,11 @@ TEST(TrayMenuResource, OnePopupWithFiveEntriesInOrder) {
         const char* Text;
     };
     const Row expected[] = {
-        {0, 102, "&About..."},       {0, 103, "&Settings..."}, {0, 0, ""},
-        {0, 104, "D&ozwell Active"}, {MenuEnd, 101, "&Exit"},
+        {.Flags = 0, .Id = 102, .Text = "&About..."},
+        {.Flags = 0, .Id = 103, .Text = "&Settings..."},
+        {.Flags = 0, .Id = 0, .Text = ""},
+        {.Flags = 0, .Id = 104, .Text = "D&ozwell Active"},
+        {.Flags = MenuEnd, .Id = 101, .Text = "&Exit"},
     };
     ASSERT_EQ(popup.Children.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -239,8 +242,9 @@ TEST(IconGroupResources, EntriesDescribeTheirImages) {
         std::vector<std::pair<int, uint16_t>> SizesAndImages;
     };
     const Row expected[] = {
-        {AppIcon, {{16, 1}, {32, 2}}}, {InactiveIcon, {{16, 3}}}, {NowIcon, {{16, 4}}},
-        {NeverIcon, {{16, 5}}},        {ActiveIcon, {{16, 6}}},
+        {.Group = AppIcon, .SizesAndImages = {{16, 1}, {32, 2}}}, {.Group = InactiveIcon, .SizesAndImages = {{16, 3}}},
+        {.Group = NowIcon, .SizesAndImages = {{16, 4}}},          {.Group = NeverIcon, .SizesAndImages = {{16, 5}}},
+        {.Group = ActiveIcon, .SizesAndImages = {{16, 6}}},
     };
     for (const Row& row : expected) {
         SCOPED_TRACE("group " + std::to_string(row.Group));

@@ -40,34 +40,48 @@ struct Choice {
 void PrintTo(const Choice& choice, std::ostream* out) { *out << choice.name; }
 
 const Choice Choices[] = {
-    {"NothingSet", [] {}, true},
-    {"DesktopKeyWithoutTheValue", [] { Sim::SeedValue(DesktopKey, "Wallpaper", REG_SZ, Text("")); }, true},
-    {"EmptyValue", [] { Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, Text("")); }, true},
-    {"ValueWithoutData", [] { Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, {}); }, true},
-    {"Chosen", [] { ChooseScreenSaver(); }, false},
-    {"LongPath",
-     [] { Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, Text("C:\\" + std::string(400, 'x') + ".scr")); }, false},
-    {"SetByPolicy",
-     [] { Sim::SeedValue(DesktopPolicyKey, "SCRNSAVE.EXE", REG_SZ, Text("C:\\Windows\\system32\\scrnsave.scr")); },
-     false},
-    {"EmptyPolicyAndNothingChosen", [] { Sim::SeedValue(DesktopPolicyKey, "SCRNSAVE.EXE", REG_SZ, Text("")); }, true},
-    {"EmptyPolicyButChosen",
-     [] {
-         Sim::SeedValue(DesktopPolicyKey, "SCRNSAVE.EXE", REG_SZ, Text(""));
-         ChooseScreenSaver();
-     },
-     false},
+    {.name = "NothingSet", .seed = [] {}, .notice = true},
+    {.name = "DesktopKeyWithoutTheValue",
+     .seed = [] { Sim::SeedValue(DesktopKey, "Wallpaper", REG_SZ, Text("")); },
+     .notice = true},
+    {.name = "EmptyValue",
+     .seed = [] { Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, Text("")); },
+     .notice = true},
+    {.name = "ValueWithoutData",
+     .seed = [] { Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, {}); },
+     .notice = true},
+    {.name = "Chosen", .seed = [] { ChooseScreenSaver(); }, .notice = false},
+    {.name = "LongPath",
+     .seed = [] { Sim::SeedValue(DesktopKey, "SCRNSAVE.EXE", REG_SZ, Text("C:\\" + std::string(400, 'x') + ".scr")); },
+     .notice = false},
+    {.name = "SetByPolicy",
+     .seed =
+         [] { Sim::SeedValue(DesktopPolicyKey, "SCRNSAVE.EXE", REG_SZ, Text("C:\\Windows\\system32\\scrnsave.scr")); },
+     .notice = false},
+    {.name = "EmptyPolicyAndNothingChosen",
+     .seed = [] { Sim::SeedValue(DesktopPolicyKey, "SCRNSAVE.EXE", REG_SZ, Text("")); },
+     .notice = true},
+    {.name = "EmptyPolicyButChosen",
+     .seed =
+         [] {
+             Sim::SeedValue(DesktopPolicyKey, "SCRNSAVE.EXE", REG_SZ, Text(""));
+             ChooseScreenSaver();
+         },
+     .notice = false},
     // Not knowing is no reason to tell the user there is none.
-    {"PolicyKeyUnreadable", [] { Sim::At(2900, [] { Sim::FailRegistryCall("RegOpenKeyExA", 1, ERROR_ACCESS_DENIED); }); },
-     false},
-    {"DesktopKeyUnreadable",
-     [] { Sim::At(2900, [] { Sim::FailRegistryCall("RegOpenKeyExA", 2, ERROR_ACCESS_DENIED); }); }, false},
-    {"ValueUnreadable",
-     [] {
-         Sim::SeedValue(DesktopKey, "Wallpaper", REG_SZ, Text(""));
-         Sim::At(2900, [] { Sim::FailRegistryCall("RegQueryValueExA", 1, ERROR_ACCESS_DENIED); });
-     },
-     false},
+    {.name = "PolicyKeyUnreadable",
+     .seed = [] { Sim::At(2900, [] { Sim::FailRegistryCall("RegOpenKeyExA", 1, ERROR_ACCESS_DENIED); }); },
+     .notice = false},
+    {.name = "DesktopKeyUnreadable",
+     .seed = [] { Sim::At(2900, [] { Sim::FailRegistryCall("RegOpenKeyExA", 2, ERROR_ACCESS_DENIED); }); },
+     .notice = false},
+    {.name = "ValueUnreadable",
+     .seed =
+         [] {
+             Sim::SeedValue(DesktopKey, "Wallpaper", REG_SZ, Text(""));
+             Sim::At(2900, [] { Sim::FailRegistryCall("RegQueryValueExA", 1, ERROR_ACCESS_DENIED); });
+         },
+     .notice = false},
 };
 
 class SaverChoiceTest : public SaverNoticeTest, public testing::WithParamInterface<Choice> {};
@@ -142,7 +156,8 @@ TEST_F(SaverNoticeTest, AtStartUpTheNoticeComesOnceTheLoopRuns) {
     EXPECT_EQ(RunProgram(), 0);
     ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
     EXPECT_EQ(Sim::Label(Sim::MessageBoxes()[0].owner), "Dozwell");
-    std::vector<std::string> order = Sim::CallsNamed({"DefWindowProcA", "InitCommonControls", "GetMessageA", "MessageBoxA"});
+    std::vector<std::string> order =
+        Sim::CallsNamed({"DefWindowProcA", "InitCommonControls", "GetMessageA", "MessageBoxA"});
     order.resize(4);
     EXPECT_THAT(order, ElementsAre("DefWindowProcA(Dozwell, WM_SYSCOMMAND, SC_SCREENSAVE, 0)", "InitCommonControls()",
                                    "GetMessageA(NULL, 0, 0)", testing::StartsWith("MessageBoxA(Dozwell, ")));
@@ -171,7 +186,7 @@ TEST_F(SaverNoticeTest, TicksGoOnWhileItIsOpenAndNoSecondBoxOpens) {
     SleepNowVisit(1500);  // notice at 3 s
     Sim::At(4500, [] { Sim::MoveCursor(639, 479); });
     Sim::At(5100, [] { EXPECT_FALSE(Sim::SaverFlag()); });  // the Sleep Never corner works around the box
-    SleepNowVisit(5500);                                      // a second start at 7 s
+    SleepNowVisit(5500);                                    // a second start at 7 s
     Sim::At(7500, [] {
         EXPECT_EQ(Sim::OpenMessageBoxes(), 1);
         Sim::AnswerMessageBox(IDNO);

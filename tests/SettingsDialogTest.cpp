@@ -92,20 +92,59 @@ struct OpeningCase {
 void PrintTo(const OpeningCase& c, std::ostream* out) { *out << c.name; }
 
 const OpeningCase OpeningCases[] = {
-    {"Defaults", {TopLeft, BottomRight, 3, 0}, {{551, 564}, false, "3"}, {TopLeft, BottomRight, 3, 0}},
-    {"NowAtNone", {NoCorner, BottomRight, 3, 0}, {{550, 564}, false, "3"}, {NoCorner, BottomRight, 3, 0}},
-    {"NowBelowNone", {-2, TopRight, 3, 0}, {{562}, false, "3"}, {-2, TopRight, 3, 0}},
-    {"NeverFarBelowNone", {BottomLeft, INT_MIN, 3, 0}, {{553}, false, "3"}, {BottomLeft, INT_MIN, 3, 0}},
+    {.name = "Defaults",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "3"},
+     .afterOk = {TopLeft, BottomRight, 3, 0}},
+    {.name = "NowAtNone",
+     .stored = {NoCorner, BottomRight, 3, 0},
+     .shown = {.checked = {550, 564}, .launch = false, .size = "3"},
+     .afterOk = {NoCorner, BottomRight, 3, 0}},
+    {.name = "NowBelowNone",
+     .stored = {-2, TopRight, 3, 0},
+     .shown = {.checked = {562}, .launch = false, .size = "3"},
+     .afterOk = {-2, TopRight, 3, 0}},
+    {.name = "NeverFarBelowNone",
+     .stored = {BottomLeft, INT_MIN, 3, 0},
+     .shown = {.checked = {553}, .launch = false, .size = "3"},
+     .afterOk = {BottomLeft, INT_MIN, 3, 0}},
     // 561 - 9 is a Sleep Now button's id: the Sleep Now column still shows its own corner only.
-    {"NeverAtAnotherGroupsId", {BottomLeft, -9, 3, 0}, {{553}, false, "3"}, {BottomLeft, -9, 3, 0}},
-    {"NowAtAnotherControlsId", {-39, TopRight, 3, 0}, {{562}, false, "3"}, {-39, TopRight, 3, 0}},
-    {"LaunchStartOne", {TopRight, TopLeft, 3, 1}, {{552, 561}, true, "3"}, {TopRight, TopLeft, 3, 1}},
-    {"LaunchStartTwo", {TopLeft, BottomRight, 3, 2}, {{551, 564}, false, "3"}, {TopLeft, BottomRight, 3, 0}},
-    {"SizeZero", {TopLeft, BottomRight, 0, 0}, {{551, 564}, false, "1"}, {TopLeft, BottomRight, 1, 0}},
-    {"SizeNegative", {TopLeft, BottomRight, -7, 0}, {{551, 564}, false, "1"}, {TopLeft, BottomRight, 1, 0}},
-    {"SizeLowerLimit", {TopLeft, BottomRight, 1, 0}, {{551, 564}, false, "1"}, {TopLeft, BottomRight, 1, 0}},
-    {"SizeUpperLimit", {TopLeft, BottomRight, 100, 0}, {{551, 564}, false, "100"}, {TopLeft, BottomRight, 100, 0}},
-    {"SizeAboveRange", {TopLeft, BottomRight, 250, 0}, {{551, 564}, false, "100"}, {TopLeft, BottomRight, 100, 0}},
+    {.name = "NeverAtAnotherGroupsId",
+     .stored = {BottomLeft, -9, 3, 0},
+     .shown = {.checked = {553}, .launch = false, .size = "3"},
+     .afterOk = {BottomLeft, -9, 3, 0}},
+    {.name = "NowAtAnotherControlsId",
+     .stored = {-39, TopRight, 3, 0},
+     .shown = {.checked = {562}, .launch = false, .size = "3"},
+     .afterOk = {-39, TopRight, 3, 0}},
+    {.name = "LaunchStartOne",
+     .stored = {TopRight, TopLeft, 3, 1},
+     .shown = {.checked = {552, 561}, .launch = true, .size = "3"},
+     .afterOk = {TopRight, TopLeft, 3, 1}},
+    {.name = "LaunchStartTwo",
+     .stored = {TopLeft, BottomRight, 3, 2},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "3"},
+     .afterOk = {TopLeft, BottomRight, 3, 0}},
+    {.name = "SizeZero",
+     .stored = {TopLeft, BottomRight, 0, 0},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "1"},
+     .afterOk = {TopLeft, BottomRight, 1, 0}},
+    {.name = "SizeNegative",
+     .stored = {TopLeft, BottomRight, -7, 0},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "1"},
+     .afterOk = {TopLeft, BottomRight, 1, 0}},
+    {.name = "SizeLowerLimit",
+     .stored = {TopLeft, BottomRight, 1, 0},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "1"},
+     .afterOk = {TopLeft, BottomRight, 1, 0}},
+    {.name = "SizeUpperLimit",
+     .stored = {TopLeft, BottomRight, 100, 0},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "100"},
+     .afterOk = {TopLeft, BottomRight, 100, 0}},
+    {.name = "SizeAboveRange",
+     .stored = {TopLeft, BottomRight, 250, 0},
+     .shown = {.checked = {551, 564}, .launch = false, .size = "100"},
+     .afterOk = {TopLeft, BottomRight, 100, 0}},
 };
 
 class SettingsOpeningTest : public SettingsDialogTest, public testing::WithParamInterface<OpeningCase> {};
@@ -172,36 +211,90 @@ std::string Moved(int first, int last, int checked) {
 }
 
 const PickCase PickCases[] = {
-    {"NeverTakesNowsCorner",
-     {TopLeft, BottomRight, 3, 0},
-     {561},
-     {552, 561},
-     {Moved(551, 554, 552)},
-     TopRight,
-     TopLeft},
-    {"NowTakesNeversBottomLeft",
-     {TopLeft, BottomLeft, 3, 0},
-     {553},
-     {553, 562},
-     {Moved(561, 564, 562)},
-     BottomLeft,
-     TopRight},
-    {"NowTakesNeversBottomRight",
-     {TopLeft, BottomRight, 3, 0},
-     {554},
-     {554, 563},
-     {Moved(561, 564, 563)},
-     BottomRight,
-     BottomLeft},
-    {"NowTakesNeversTopLeft", {TopRight, TopLeft, 3, 0}, {551}, {551, 562}, {Moved(561, 564, 562)}, TopLeft, TopRight},
-    {"NoCollision", {TopLeft, BottomRight, 3, 0}, {552}, {552, 564}, {}, TopRight, BottomRight},
-    {"NowAlreadyThere", {TopLeft, BottomRight, 3, 0}, {551}, {551, 564}, {}, TopLeft, BottomRight},
-    {"NowToNone", {TopLeft, BottomRight, 3, 0}, {550}, {550, 564}, {}, NoCorner, BottomRight},
-    {"NeverToNone", {TopLeft, BottomRight, 3, 0}, {560}, {551, 560}, {}, TopLeft, NoCorner},
-    {"BothToNone", {TopLeft, BottomRight, 3, 0}, {550, 560}, {550, 560}, {}, NoCorner, NoCorner},
-    {"CornerBesideNone", {NoCorner, BottomRight, 3, 0}, {561}, {550, 561}, {}, NoCorner, TopLeft},
-    {"NoneBesideCorner", {TopLeft, NoCorner, 3, 0}, {561}, {552, 561}, {Moved(551, 554, 552)}, TopRight, TopLeft},
-    {"BelowNoneThenPicked", {-2, TopRight, 3, 0}, {552}, {552, 561}, {Moved(561, 564, 561)}, TopRight, TopLeft},
+    {.name = "NeverTakesNowsCorner",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {561},
+     .checked = {552, 561},
+     .otherColumnSet = {Moved(551, 554, 552)},
+     .savedNow = TopRight,
+     .savedNever = TopLeft},
+    {.name = "NowTakesNeversBottomLeft",
+     .stored = {TopLeft, BottomLeft, 3, 0},
+     .clicks = {553},
+     .checked = {553, 562},
+     .otherColumnSet = {Moved(561, 564, 562)},
+     .savedNow = BottomLeft,
+     .savedNever = TopRight},
+    {.name = "NowTakesNeversBottomRight",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {554},
+     .checked = {554, 563},
+     .otherColumnSet = {Moved(561, 564, 563)},
+     .savedNow = BottomRight,
+     .savedNever = BottomLeft},
+    {.name = "NowTakesNeversTopLeft",
+     .stored = {TopRight, TopLeft, 3, 0},
+     .clicks = {551},
+     .checked = {551, 562},
+     .otherColumnSet = {Moved(561, 564, 562)},
+     .savedNow = TopLeft,
+     .savedNever = TopRight},
+    {.name = "NoCollision",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {552},
+     .checked = {552, 564},
+     .otherColumnSet = {},
+     .savedNow = TopRight,
+     .savedNever = BottomRight},
+    {.name = "NowAlreadyThere",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {551},
+     .checked = {551, 564},
+     .otherColumnSet = {},
+     .savedNow = TopLeft,
+     .savedNever = BottomRight},
+    {.name = "NowToNone",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {550},
+     .checked = {550, 564},
+     .otherColumnSet = {},
+     .savedNow = NoCorner,
+     .savedNever = BottomRight},
+    {.name = "NeverToNone",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {560},
+     .checked = {551, 560},
+     .otherColumnSet = {},
+     .savedNow = TopLeft,
+     .savedNever = NoCorner},
+    {.name = "BothToNone",
+     .stored = {TopLeft, BottomRight, 3, 0},
+     .clicks = {550, 560},
+     .checked = {550, 560},
+     .otherColumnSet = {},
+     .savedNow = NoCorner,
+     .savedNever = NoCorner},
+    {.name = "CornerBesideNone",
+     .stored = {NoCorner, BottomRight, 3, 0},
+     .clicks = {561},
+     .checked = {550, 561},
+     .otherColumnSet = {},
+     .savedNow = NoCorner,
+     .savedNever = TopLeft},
+    {.name = "NoneBesideCorner",
+     .stored = {TopLeft, NoCorner, 3, 0},
+     .clicks = {561},
+     .checked = {552, 561},
+     .otherColumnSet = {Moved(551, 554, 552)},
+     .savedNow = TopRight,
+     .savedNever = TopLeft},
+    {.name = "BelowNoneThenPicked",
+     .stored = {-2, TopRight, 3, 0},
+     .clicks = {552},
+     .checked = {552, 561},
+     .otherColumnSet = {Moved(561, 564, 561)},
+     .savedNow = TopRight,
+     .savedNever = TopLeft},
 };
 
 class SettingsPickTest : public SettingsDialogTest, public testing::WithParamInterface<PickCase> {};
@@ -234,14 +327,14 @@ struct TypedCase {
 void PrintTo(const TypedCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 const TypedCase TypedCases[] = {
-    {"AboveTheArrowsRange", "250", 250},
-    {"Zero", "0", 0},
-    {"Letters", "abc", 0},
-    {"Empty", "", 0},
-    {"DigitsThenLetters", "12abc", 0},
-    {"Negative", "-5", 0},
-    {"LargestUnsigned", "4294967295", -1},
-    {"BeyondThirtyTwoBits", "4294967296", 0},
+    {.name = "AboveTheArrowsRange", .text = "250", .stored = 250},
+    {.name = "Zero", .text = "0", .stored = 0},
+    {.name = "Letters", .text = "abc", .stored = 0},
+    {.name = "Empty", .text = "", .stored = 0},
+    {.name = "DigitsThenLetters", .text = "12abc", .stored = 0},
+    {.name = "Negative", .text = "-5", .stored = 0},
+    {.name = "LargestUnsigned", .text = "4294967295", .stored = -1},
+    {.name = "BeyondThirtyTwoBits", .text = "4294967296", .stored = 0},
 };
 
 class SettingsTypedSizeTest : public SettingsDialogTest, public testing::WithParamInterface<TypedCase> {};
@@ -264,7 +357,11 @@ TEST_F(SettingsDialogTest, ArrowsStepTheSizeWithinOneToHundred) {
         int steps;
         std::string shown;
     };
-    const Row rows[] = {{3, 2, "5"}, {3, -5, "1"}, {99, 3, "100"}, {250, -1, "99"}, {0, 1, "2"}};
+    const Row rows[] = {{.stored = 3, .steps = 2, .shown = "5"},
+                        {.stored = 3, .steps = -5, .shown = "1"},
+                        {.stored = 99, .steps = 3, .shown = "100"},
+                        {.stored = 250, .steps = -1, .shown = "99"},
+                        {.stored = 0, .steps = 1, .shown = "2"}};
     for (const Row& row : rows) {
         SCOPED_TRACE("size " + std::to_string(row.stored) + ", steps " + std::to_string(row.steps));
         SetUp();
@@ -282,7 +379,11 @@ TEST_F(SettingsDialogTest, TheCheckBoxStoresOneOrZero) {
         int clicks;
         std::int32_t saved;
     };
-    const Row rows[] = {{2, 1, 1}, {2, 2, 0}, {1, 1, 0}, {0, 1, 1}, {-1, 0, 0}};
+    const Row rows[] = {{.stored = 2, .clicks = 1, .saved = 1},
+                        {.stored = 2, .clicks = 2, .saved = 0},
+                        {.stored = 1, .clicks = 1, .saved = 0},
+                        {.stored = 0, .clicks = 1, .saved = 1},
+                        {.stored = -1, .clicks = 0, .saved = 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE("LaunchStart " + std::to_string(row.stored) + ", clicks " + std::to_string(row.clicks));
         SetUp();
@@ -316,9 +417,9 @@ struct LeavingCase {
 void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.name; }
 
 const LeavingCase LeavingCases[] = {
-    {"CancelButton", ClickOn(IDCANCEL)},
-    {"Escape", Press(VK_ESCAPE)},
-    {"CloseBox", [](HWND dialog) { Sim::PressCloseBox(dialog); }},
+    {.name = "CancelButton", .leave = ClickOn(IDCANCEL)},
+    {.name = "Escape", .leave = Press(VK_ESCAPE)},
+    {.name = "CloseBox", .leave = [](HWND dialog) { Sim::PressCloseBox(dialog); }},
 };
 
 class SettingsLeavingTest : public SettingsDialogTest, public testing::WithParamInterface<LeavingCase> {};
@@ -339,9 +440,9 @@ TEST_P(SettingsLeavingTest, ChangesNothingAndTheNextOpeningShowsSettingsAgain) {
     CloseProgram(after + 1000);
 
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(changed, (View{{552, 561}, true, "77"}));
+    EXPECT_EQ(changed, (View{.checked = {552, 561}, .launch = true, .size = "77"}));
     EXPECT_THAT(openAfterLeaving, IsEmpty());
-    EXPECT_EQ(reopened, (View{{551, 564}, false, "3"}));
+    EXPECT_EQ(reopened, (View{.checked = {551, 564}, .launch = false, .size = "3"}));
     EXPECT_EQ(FieldsOf(Settings), stored);
     EXPECT_EQ(StoredSettings(), stored);
     EXPECT_THAT(Sim::CallsNamed({"RegCreateKeyExA", "RegSetValueExA"}), IsEmpty());
@@ -383,7 +484,7 @@ TEST_F(SettingsDialogTest, WithoutTheSpinTheBoxOpensEmpty) {
         std::vector<Step> steps;
         std::int32_t stored;
     };
-    const Row rows[] = {{{}, 0}, {{Type("9")}, 9}};
+    const Row rows[] = {{.steps = {}, .stored = 0}, {.steps = {Type("9")}, .stored = 9}};
     for (const Row& row : rows) {
         SCOPED_TRACE("stored " + std::to_string(row.stored));
         SetUp();

@@ -69,11 +69,11 @@ struct StoredValue {
     std::vector<BYTE> data;
 };
 const StoredValue WholeKeyValues[] = {
-    {"dummy", nullptr, 1, Small(0)},
-    {"Never", &SettingsRecord::NeverCorner, 3, Small(0)},
-    {"Now", &SettingsRecord::NowCorner, 2, Small(3)},
-    {"CornerSize", &SettingsRecord::CornerSize, 4, Small(9)},
-    {"LaunchStart", &SettingsRecord::LaunchStart, 5, Small(1)},
+    {.name = "dummy", .field = nullptr, .readPosition = 1, .data = Small(0)},
+    {.name = "Never", .field = &SettingsRecord::NeverCorner, .readPosition = 3, .data = Small(0)},
+    {.name = "Now", .field = &SettingsRecord::NowCorner, .readPosition = 2, .data = Small(3)},
+    {.name = "CornerSize", .field = &SettingsRecord::CornerSize, .readPosition = 4, .data = Small(9)},
+    {.name = "LaunchStart", .field = &SettingsRecord::LaunchStart, .readPosition = 5, .data = Small(1)},
 };
 void PrintTo(const StoredValue& value, std::ostream* out) { *out << value.name; }
 
@@ -279,8 +279,11 @@ struct WriteCase {
 const SettingsRecord Saved = {TopRight, BottomLeft, 5, 0};
 // In the order of writing; before is WholeKeyValues' data.
 const WriteCase Writes[] = {
-    {"dummy", Small(0), Small(2)},      {"Never", Small(0), Small(2)},       {"Now", Small(3), Small(1)},
-    {"CornerSize", Small(9), Small(5)}, {"LaunchStart", Small(1), Small(0)},
+    {.name = "dummy", .before = Small(0), .after = Small(2)},
+    {.name = "Never", .before = Small(0), .after = Small(2)},
+    {.name = "Now", .before = Small(3), .after = Small(1)},
+    {.name = "CornerSize", .before = Small(9), .after = Small(5)},
+    {.name = "LaunchStart", .before = Small(1), .after = Small(0)},
 };
 
 class SettingsFailedWriteTest : public SettingsStoreTest, public testing::WithParamInterface<std::tuple<int, bool>> {};
@@ -378,14 +381,25 @@ TEST_P(SettingsNormaliseTest, RepairsTheCornersOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, SettingsNormaliseTest,
-    testing::Values(NormaliseCase{0, 3, 0, 3}, NormaliseCase{0, 0, 0, 1}, NormaliseCase{1, 1, 1, 0},
-                    NormaliseCase{2, 2, 2, 1}, NormaliseCase{3, 3, 3, 2}, NormaliseCase{7, 0, 0, 1},
-                    NormaliseCase{3, 9, 3, 2}, NormaliseCase{5, 5, 0, 3}, NormaliseCase{-1, -1, -1, -1},
-                    NormaliseCase{-1, 0, -1, 0}, NormaliseCase{-2, -2, -2, -2},
+    testing::Values(NormaliseCase{.now = 0, .never = 3, .wantNow = 0, .wantNever = 3},
+                    NormaliseCase{.now = 0, .never = 0, .wantNow = 0, .wantNever = 1},
+                    NormaliseCase{.now = 1, .never = 1, .wantNow = 1, .wantNever = 0},
+                    NormaliseCase{.now = 2, .never = 2, .wantNow = 2, .wantNever = 1},
+                    NormaliseCase{.now = 3, .never = 3, .wantNow = 3, .wantNever = 2},
+                    NormaliseCase{.now = 7, .never = 0, .wantNow = 0, .wantNever = 1},
+                    NormaliseCase{.now = 3, .never = 9, .wantNow = 3, .wantNever = 2},
+                    NormaliseCase{.now = 5, .never = 5, .wantNow = 0, .wantNever = 3},
+                    NormaliseCase{.now = -1, .never = -1, .wantNow = -1, .wantNever = -1},
+                    NormaliseCase{.now = -1, .never = 0, .wantNow = -1, .wantNever = 0},
+                    NormaliseCase{.now = -2, .never = -2, .wantNow = -2, .wantNever = -2},
                     // Beyond the listed pairs: the bounds of the checks.
-                    NormaliseCase{4, 4, 0, 3}, NormaliseCase{4, 3, 0, 3}, NormaliseCase{3, 4, 3, 2},
-                    NormaliseCase{0, -1, 0, -1}, NormaliseCase{INT_MAX, INT_MAX, 0, 3},
-                    NormaliseCase{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, NormaliseCase{INT_MIN, INT_MAX, INT_MIN, 3}));
+                    NormaliseCase{.now = 4, .never = 4, .wantNow = 0, .wantNever = 3},
+                    NormaliseCase{.now = 4, .never = 3, .wantNow = 0, .wantNever = 3},
+                    NormaliseCase{.now = 3, .never = 4, .wantNow = 3, .wantNever = 2},
+                    NormaliseCase{.now = 0, .never = -1, .wantNow = 0, .wantNever = -1},
+                    NormaliseCase{.now = INT_MAX, .never = INT_MAX, .wantNow = 0, .wantNever = 3},
+                    NormaliseCase{.now = INT_MIN, .never = INT_MIN, .wantNow = INT_MIN, .wantNever = INT_MIN},
+                    NormaliseCase{.now = INT_MIN, .never = INT_MAX, .wantNow = INT_MIN, .wantNever = 3}));
 
 struct NeighbourCase {
     Corner given, neighbour;
@@ -397,9 +411,11 @@ class SettingsNeighbourTest : public SettingsStoreTest, public testing::WithPara
 TEST_P(SettingsNeighbourTest, MovesByOneIndex) { EXPECT_EQ(NeighbourCorner(GetParam().given), GetParam().neighbour); }
 
 INSTANTIATE_TEST_SUITE_P(Corners, SettingsNeighbourTest,
-                         testing::Values(NeighbourCase{TopLeft, TopRight}, NeighbourCase{TopRight, TopLeft},
-                                         NeighbourCase{BottomLeft, TopRight}, NeighbourCase{BottomRight, BottomLeft},
-                                         NeighbourCase{NoCorner, TopLeft}));
+                         testing::Values(NeighbourCase{.given = TopLeft, .neighbour = TopRight},
+                                         NeighbourCase{.given = TopRight, .neighbour = TopLeft},
+                                         NeighbourCase{.given = BottomLeft, .neighbour = TopRight},
+                                         NeighbourCase{.given = BottomRight, .neighbour = BottomLeft},
+                                         NeighbourCase{.given = NoCorner, .neighbour = TopLeft}));
 
 // ---- The simulated registry the store depends on ---------------------------------------------------
 
@@ -417,6 +433,51 @@ struct QueryCase {
     std::vector<BYTE> buffer;
 };
 void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.label; }
+
+const QueryCase QueryCases[] = {
+    {.label = "Fits",
+     .stored = std::vector<BYTE>{1, 2, 3},
+     .sizeIn = 4,
+     .result = ERROR_SUCCESS,
+     .sizeOut = 3,
+     .buffer = {1, 2, 3, 0xAA}},
+    {.label = "FitsExactly",
+     .stored = std::vector<BYTE>{1, 2, 3, 4},
+     .sizeIn = 4,
+     .result = ERROR_SUCCESS,
+     .sizeOut = 4,
+     .buffer = {1, 2, 3, 4}},
+    {.label = "Empty",
+     .stored = std::vector<BYTE>{},
+     .sizeIn = 4,
+     .result = ERROR_SUCCESS,
+     .sizeOut = 0,
+     .buffer = {0xAA, 0xAA, 0xAA, 0xAA}},
+    {.label = "TooLong",
+     .stored = std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8},
+     .sizeIn = 4,
+     .result = ERROR_MORE_DATA,
+     .sizeOut = 8,
+     .buffer = {0xAA, 0xAA, 0xAA, 0xAA}},
+    {.label = "NoRoom",
+     .stored = std::vector<BYTE>{1, 2, 3, 4},
+     .sizeIn = 0,
+     .result = ERROR_MORE_DATA,
+     .sizeOut = 4,
+     .buffer = {0xAA, 0xAA, 0xAA, 0xAA}},
+    {.label = "Missing",
+     .stored = std::nullopt,
+     .sizeIn = 4,
+     .result = ERROR_FILE_NOT_FOUND,
+     .sizeOut = 4,
+     .buffer = {0xAA, 0xAA, 0xAA, 0xAA}},
+    {.label = "MissingNoRoom",
+     .stored = std::nullopt,
+     .sizeIn = 0,
+     .result = ERROR_FILE_NOT_FOUND,
+     .sizeOut = 0,
+     .buffer = {0xAA, 0xAA, 0xAA, 0xAA}},
+};
 
 class SettingsSimQueryTest : public SettingsSimRegistryTest, public testing::WithParamInterface<QueryCase> {};
 
@@ -441,18 +502,8 @@ TEST_P(SettingsSimQueryTest, CopiesReportsTheLengthOrLeavesAlone) {
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SettingsSimQueryTest,
-    testing::Values(
-        QueryCase{"Fits", std::vector<BYTE>{1, 2, 3}, 4, ERROR_SUCCESS, 3, {1, 2, 3, 0xAA}},
-        QueryCase{"FitsExactly", std::vector<BYTE>{1, 2, 3, 4}, 4, ERROR_SUCCESS, 4, {1, 2, 3, 4}},
-        QueryCase{"Empty", std::vector<BYTE>{}, 4, ERROR_SUCCESS, 0, {0xAA, 0xAA, 0xAA, 0xAA}},
-        QueryCase{
-            "TooLong", std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8}, 4, ERROR_MORE_DATA, 8, {0xAA, 0xAA, 0xAA, 0xAA}},
-        QueryCase{"NoRoom", std::vector<BYTE>{1, 2, 3, 4}, 0, ERROR_MORE_DATA, 4, {0xAA, 0xAA, 0xAA, 0xAA}},
-        QueryCase{"Missing", std::nullopt, 4, ERROR_FILE_NOT_FOUND, 4, {0xAA, 0xAA, 0xAA, 0xAA}},
-        QueryCase{"MissingNoRoom", std::nullopt, 0, ERROR_FILE_NOT_FOUND, 0, {0xAA, 0xAA, 0xAA, 0xAA}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, SettingsSimQueryTest, testing::ValuesIn(QueryCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SettingsSimRegistryTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
     Sim::SeedValue("SOFTWARE\\vantorell\\DOZWELL", "CornerSIZE", REG_NONE, Small(6));

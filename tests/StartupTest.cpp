@@ -48,15 +48,24 @@ TEST_P(NoShowSwitchTest, ReadsOnlyTheEndOfTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, NoShowSwitchTest,
-    testing::Values(SwitchCase{"\"C:\\Tools\\Dozwell.exe\" -noshow", true}, SwitchCase{"Dozwell.exe -NoShow", true},
-                    SwitchCase{"Dozwell.exe -NOSHOW", true}, SwitchCase{"Dozwell.exe -nOsHoW", true},
-                    SwitchCase{"Dozwell.exe -noshow ", false}, SwitchCase{"Dozwell.exe -noshow x", false},
-                    SwitchCase{"Dozwell.exe -noshow\t", false}, SwitchCase{"Dozwell.exe-noshow", true},
-                    SwitchCase{"-noshow", true}, SwitchCase{"noshow", false}, SwitchCase{"", false},
-                    SwitchCase{"-nosho", false}, SwitchCase{"x-noshox", false}, SwitchCase{"Dozwell.exe", false},
-                    SwitchCase{"Dozwell.exe /noshow", false}, SwitchCase{"C:\\bin\\launch-noshow", true},
-                    SwitchCase{std::string(5000, 'a') + " -noshow", true},
-                    SwitchCase{"-noshow" + std::string(5000, ' '), false}),
+    testing::Values(SwitchCase{.commandLine = "\"C:\\Tools\\Dozwell.exe\" -noshow", .hidden = true},
+                    SwitchCase{.commandLine = "Dozwell.exe -NoShow", .hidden = true},
+                    SwitchCase{.commandLine = "Dozwell.exe -NOSHOW", .hidden = true},
+                    SwitchCase{.commandLine = "Dozwell.exe -nOsHoW", .hidden = true},
+                    SwitchCase{.commandLine = "Dozwell.exe -noshow ", .hidden = false},
+                    SwitchCase{.commandLine = "Dozwell.exe -noshow x", .hidden = false},
+                    SwitchCase{.commandLine = "Dozwell.exe -noshow\t", .hidden = false},
+                    SwitchCase{.commandLine = "Dozwell.exe-noshow", .hidden = true},
+                    SwitchCase{.commandLine = "-noshow", .hidden = true},
+                    SwitchCase{.commandLine = "noshow", .hidden = false},
+                    SwitchCase{.commandLine = "", .hidden = false},
+                    SwitchCase{.commandLine = "-nosho", .hidden = false},
+                    SwitchCase{.commandLine = "x-noshox", .hidden = false},
+                    SwitchCase{.commandLine = "Dozwell.exe", .hidden = false},
+                    SwitchCase{.commandLine = "Dozwell.exe /noshow", .hidden = false},
+                    SwitchCase{.commandLine = "C:\\bin\\launch-noshow", .hidden = true},
+                    SwitchCase{.commandLine = std::string(5000, 'a') + " -noshow", .hidden = true},
+                    SwitchCase{.commandLine = "-noshow" + std::string(5000, ' '), .hidden = false}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return "Line" + std::to_string(info.index); });
 
 // ---- WinMain's command line -----------------------------------------------------------------
@@ -82,14 +91,18 @@ TEST_P(CommandTailTest, SkipsTheProgramsNameAndTheBlanksBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CommandTailTest,
-    testing::Values(TailCase{"Dozwell.exe", ""}, TailCase{"Dozwell.exe -noshow", "-noshow"},
-                    TailCase{"Dozwell.exe \t  -noshow x", "-noshow x"}, TailCase{"Dozwell.exe -noshow  ", "-noshow  "},
-                    TailCase{"\"C:\\Program Files\\Dozwell.exe\" -noshow", "-noshow"},
-                    TailCase{"\"C:\\Program Files\\Dozwell.exe\"", ""},
+    testing::Values(TailCase{.commandLine = "Dozwell.exe", .tail = ""},
+                    TailCase{.commandLine = "Dozwell.exe -noshow", .tail = "-noshow"},
+                    TailCase{.commandLine = "Dozwell.exe \t  -noshow x", .tail = "-noshow x"},
+                    TailCase{.commandLine = "Dozwell.exe -noshow  ", .tail = "-noshow  "},
+                    TailCase{.commandLine = "\"C:\\Program Files\\Dozwell.exe\" -noshow", .tail = "-noshow"},
+                    TailCase{.commandLine = "\"C:\\Program Files\\Dozwell.exe\"", .tail = ""},
                     // A quote opens or closes a stretch with blanks anywhere in the name.
-                    TailCase{"C:\\\"Program Files\"\\Dozwell.exe -noshow", "-noshow"},
-                    TailCase{"\"C:\\Program Files\\Dozwell.exe", ""}, TailCase{"Dozwell.exe \"a b\"", "\"a b\""},
-                    TailCase{"", ""}, TailCase{" -noshow", "-noshow"}, TailCase{"\t\t", ""}),
+                    TailCase{.commandLine = "C:\\\"Program Files\"\\Dozwell.exe -noshow", .tail = "-noshow"},
+                    TailCase{.commandLine = "\"C:\\Program Files\\Dozwell.exe", .tail = ""},
+                    TailCase{.commandLine = "Dozwell.exe \"a b\"", .tail = "\"a b\""},
+                    TailCase{.commandLine = "", .tail = ""}, TailCase{.commandLine = " -noshow", .tail = "-noshow"},
+                    TailCase{.commandLine = "\t\t", .tail = ""}),
     [](const testing::TestParamInfo<TailCase>& info) { return "Line" + std::to_string(info.index); });
 
 // ---- Runs of the program --------------------------------------------------------------------
@@ -132,21 +145,21 @@ TEST_F(ProgramTest, DeclaresItsDpiAwarenessBeforeItsFirstWindow) {
         std::string awareness;
     };
     const Row rows[] = {
-        {"10 from 1703 on",
-         {},
-         {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
-          "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)"},
-         "per-monitor v2"},
-        {"Vista to 10 before 1703",
-         {"SetProcessDpiAwarenessContext"},
-         {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
-          "GetProcAddress(user32.dll, \"SetProcessDPIAware\")", "SetProcessDPIAware()"},
-         "system"},
-        {"XP",
-         {"SetProcessDpiAwarenessContext", "SetProcessDPIAware"},
-         {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
-          "GetProcAddress(user32.dll, \"SetProcessDPIAware\")"},
-         ""},
+        {.windows = "10 from 1703 on",
+         .missing = {},
+         .declaration = {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+                         "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)"},
+         .awareness = "per-monitor v2"},
+        {.windows = "Vista to 10 before 1703",
+         .missing = {"SetProcessDpiAwarenessContext"},
+         .declaration = {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+                         "GetProcAddress(user32.dll, \"SetProcessDPIAware\")", "SetProcessDPIAware()"},
+         .awareness = "system"},
+        {.windows = "XP",
+         .missing = {"SetProcessDpiAwarenessContext", "SetProcessDPIAware"},
+         .declaration = {"GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
+                         "GetProcAddress(user32.dll, \"SetProcessDPIAware\")"},
+         .awareness = ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.windows);
@@ -305,7 +318,9 @@ TEST_F(ProgramTest, ShellRestartReachesAnElevatedProgramThroughTheMessageFilter)
         bool filterMissing;
         bool iconBack;
     };
-    for (const Row row : {Row{true, false, true}, Row{true, true, false}, Row{false, true, true}}) {
+    for (const Row row : {Row{.elevated = true, .filterMissing = false, .iconBack = true},
+                          Row{.elevated = true, .filterMissing = true, .iconBack = false},
+                          Row{.elevated = false, .filterMissing = true, .iconBack = true}}) {
         SCOPED_TRACE(std::string(row.elevated ? "elevated" : "not elevated") +
                      (row.filterMissing ? ", no filter function" : ""));
         SetUp();
@@ -387,20 +402,25 @@ TEST_F(ProgramTest, AHiddenIconLostInAnUnheardRestartComesBackWithTheNextVisit) 
         int icon;                         // shown at 6.1 s
     };
     const Row rows[] = {
-        {"the other corner", [] { Sim::At(4500, [] { Sim::MoveCursor(0, 0); }); }, NowIcon},
-        {"the same corner", [] { Sim::At(4500, [] { Sim::MoveCursor(639, 479); }); }, NeverIcon},
-        {"its add refused, then the other corner",
-         [] {
-             Sim::At(4500, [] {
-                 Sim::MoveCursor(639, 479);
-                 Sim::RefuseShell(true);
-             });
-             Sim::At(5500, [] {
-                 Sim::RefuseShell(false);
-                 Sim::MoveCursor(0, 0);
-             });
-         },
-         NowIcon},
+        {.name = "the other corner",
+         .nextVisit = [] { Sim::At(4500, [] { Sim::MoveCursor(0, 0); }); },
+         .icon = NowIcon},
+        {.name = "the same corner",
+         .nextVisit = [] { Sim::At(4500, [] { Sim::MoveCursor(639, 479); }); },
+         .icon = NeverIcon},
+        {.name = "its add refused, then the other corner",
+         .nextVisit =
+             [] {
+                 Sim::At(4500, [] {
+                     Sim::MoveCursor(639, 479);
+                     Sim::RefuseShell(true);
+                 });
+                 Sim::At(5500, [] {
+                     Sim::RefuseShell(false);
+                     Sim::MoveCursor(0, 0);
+                 });
+             },
+         .icon = NowIcon},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -88,13 +88,14 @@ TEST_F(TrayMenuTest, AfterEveryMenuTheDismissMessageReachesTheDefaultHandling) {
     const std::string rightClickDispatched = "DispatchMessageA(Dozwell, 1024, 1, 517)";
     const std::string dismissDispatched = "DispatchMessageA(Dozwell, 1025, 0, 0)";
     const Row rows[] = {
-        {"dismissed",
-         [] { Sim::DismissMenu(); },
-         {TrayRightClick, rightClickDispatched, TrackAtCentre, DismissPosted, dismissDispatched, DismissDefault}},
-        {"Active chosen",
-         [] { Sim::ChooseMenuItem(CmdActive); },
-         {TrayRightClick, rightClickDispatched, TrackAtCentre, DismissPosted,
-          "DispatchMessageA(Dozwell, WM_COMMAND, 104, 0)", dismissDispatched, DismissDefault}},
+        {.name = "dismissed",
+         .close = [] { Sim::DismissMenu(); },
+         .calls = {TrayRightClick, rightClickDispatched, TrackAtCentre, DismissPosted, dismissDispatched,
+                   DismissDefault}},
+        {.name = "Active chosen",
+         .close = [] { Sim::ChooseMenuItem(CmdActive); },
+         .calls = {TrayRightClick, rightClickDispatched, TrackAtCentre, DismissPosted,
+                   "DispatchMessageA(Dozwell, WM_COMMAND, 104, 0)", dismissDispatched, DismissDefault}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -138,8 +139,18 @@ TEST_F(TrayMenuTest, ActiveSwitchesWatchingOffAndOn) {
         bool flag = true;
     };
     std::vector<Toggle> toggles = {
-        {1500, 0, "Dozwell Inactive", InactiveIcon, {Check("MF_CHECKED"), Check("MF_UNCHECKED")}, {}},
-        {2500, 1, "Dozwell Active", ActiveIcon, {Check("MF_CHECKED")}, {}},
+        {.at = 1500,
+         .active = 0,
+         .tip = "Dozwell Inactive",
+         .icon = InactiveIcon,
+         .checks = {Check("MF_CHECKED"), Check("MF_UNCHECKED")},
+         .calls = {}},
+        {.at = 2500,
+         .active = 1,
+         .tip = "Dozwell Active",
+         .icon = ActiveIcon,
+         .checks = {Check("MF_CHECKED")},
+         .calls = {}},
     };
     std::vector<std::string> inactiveTick;
     Sim::At(500, [] { Sim::MoveCursor(639, 479); });  // the Sleep Never corner, entered at the tick at 1000
@@ -200,13 +211,16 @@ TEST_F(TrayMenuTest, ExitEndsTheLoopTakingTheIconAlong) {
         std::size_t iconsLeft;
     };
     const Row rows[] = {
-        {"Dozwell.exe", {320, 240}, {Record("NIM_DELETE", ActiveIcon, "Dozwell Active"), "PostQuitMessage(0)"}, 0},
-        {"Dozwell.exe -noshow", {320, 240}, {"PostQuitMessage(0)"}, 0},
+        {.commandLine = "Dozwell.exe",
+         .cursor = {320, 240},
+         .calls = {Record("NIM_DELETE", ActiveIcon, "Dozwell Active"), "PostQuitMessage(0)"},
+         .iconsLeft = 0},
+        {.commandLine = "Dozwell.exe -noshow", .cursor = {320, 240}, .calls = {"PostQuitMessage(0)"}, .iconsLeft = 0},
         // The watcher shows the hidden icon for the visit; it goes when the program does.
-        {"Dozwell.exe -noshow",
-         {639, 479},
-         {"PostQuitMessage(0)", Record("NIM_DELETE", NeverIcon, "Dozwell Active")},
-         0},
+        {.commandLine = "Dozwell.exe -noshow",
+         .cursor = {639, 479},
+         .calls = {"PostQuitMessage(0)", Record("NIM_DELETE", NeverIcon, "Dozwell Active")},
+         .iconsLeft = 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.commandLine) + " cursor " + std::to_string(row.cursor.x));
@@ -230,16 +244,16 @@ TEST_F(TrayMenuTest, OtherMouseEventsOverTheIconDoNothing) {
         WORD highWord;
     };
     const Row rows[] = {
-        {WM_LBUTTONDOWN, 0},
-        {WM_LBUTTONUP, 0},
-        {WM_RBUTTONDOWN, 0},
-        {WM_RBUTTONDBLCLK, 0},
-        {WM_MOUSEMOVE, 0},
-        {WM_MBUTTONDOWN, 0},
-        {WM_MBUTTONUP, 0},
-        {WM_MBUTTONDBLCLK, 0},
-        {WM_LBUTTONUP, WM_RBUTTONUP},
-        {WM_MOUSEMOVE, WM_LBUTTONDBLCLK},  // the acting events in the high word only
+        {.mouse = WM_LBUTTONDOWN, .highWord = 0},
+        {.mouse = WM_LBUTTONUP, .highWord = 0},
+        {.mouse = WM_RBUTTONDOWN, .highWord = 0},
+        {.mouse = WM_RBUTTONDBLCLK, .highWord = 0},
+        {.mouse = WM_MOUSEMOVE, .highWord = 0},
+        {.mouse = WM_MBUTTONDOWN, .highWord = 0},
+        {.mouse = WM_MBUTTONUP, .highWord = 0},
+        {.mouse = WM_MBUTTONDBLCLK, .highWord = 0},
+        {.mouse = WM_LBUTTONUP, .highWord = WM_RBUTTONUP},
+        {.mouse = WM_MOUSEMOVE, .highWord = WM_LBUTTONDBLCLK},  // the acting events in the high word only
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("mouse " + std::to_string(row.mouse) + ", high word " + std::to_string(row.highWord));
@@ -262,10 +276,10 @@ TEST_F(TrayMenuTest, TheTwoActingEventsActWhateverTheHighWordAndIconId) {
         std::vector<int> dialogs;
     };
     const Row rows[] = {
-        {WM_RBUTTONUP, 0xABCD, 7, true, {}},
-        {WM_RBUTTONUP, 0xFFFF, 0, true, {}},
-        {WM_LBUTTONDBLCLK, 1, 0, false, {SettingsDialog}},
-        {WM_LBUTTONDBLCLK, 0x8000, 0x1234, false, {SettingsDialog}},
+        {.mouse = WM_RBUTTONUP, .highWord = 0xABCD, .iconId = 7, .menu = true, .dialogs = {}},
+        {.mouse = WM_RBUTTONUP, .highWord = 0xFFFF, .iconId = 0, .menu = true, .dialogs = {}},
+        {.mouse = WM_LBUTTONDBLCLK, .highWord = 1, .iconId = 0, .menu = false, .dialogs = {SettingsDialog}},
+        {.mouse = WM_LBUTTONDBLCLK, .highWord = 0x8000, .iconId = 0x1234, .menu = false, .dialogs = {SettingsDialog}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("mouse " + std::to_string(row.mouse) + ", high word " + std::to_string(row.highWord));
@@ -310,10 +324,10 @@ TEST_F(TrayMenuTest, OnlyTheLowWordNamesTheCommand) {
         DWORD end;  // when the program ended
     };
     const Row rows[] = {
-        {MAKEWPARAM(CmdActive, 0xFFFF), 0, 0, {}, 2500},
-        {MAKEWPARAM(CmdAbout, 1), 0x1234, 1, {AboutDialog}, 2500},
-        {MAKEWPARAM(CmdSettings, 0x8000), 0, 1, {SettingsDialog}, 2500},
-        {MAKEWPARAM(CmdExit, 0xFFFF), 0, 1, {}, 1500},
+        {.wParam = MAKEWPARAM(CmdActive, 0xFFFF), .lParam = 0, .active = 0, .dialogs = {}, .end = 2500},
+        {.wParam = MAKEWPARAM(CmdAbout, 1), .lParam = 0x1234, .active = 1, .dialogs = {AboutDialog}, .end = 2500},
+        {.wParam = MAKEWPARAM(CmdSettings, 0x8000), .lParam = 0, .active = 1, .dialogs = {SettingsDialog}, .end = 2500},
+        {.wParam = MAKEWPARAM(CmdExit, 0xFFFF), .lParam = 0, .active = 1, .dialogs = {}, .end = 1500},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("wParam " + std::to_string(row.wParam));
@@ -342,9 +356,9 @@ TEST_F(TrayMenuTest, ClosedFromOutsideWhileAMenuOrDialogIsOpen) {
         std::function<void()> open;
     };
     const Row rows[] = {
-        {"menu", [] { RightClick(1500); }},
-        {"Settings", [] { DoubleClick(1500); }},
-        {"About", [] { MenuCommand(1500, CmdAbout); }},
+        {.name = "menu", .open = [] { RightClick(1500); }},
+        {.name = "Settings", .open = [] { DoubleClick(1500); }},
+        {.name = "About", .open = [] { MenuCommand(1500, CmdAbout); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -376,12 +390,18 @@ TEST_F(TrayMenuTest, AFurtherOpeningBringsTheOpenSettingsDialogToTheFront) {
     const auto doubleClick = [](DWORD when) { DoubleClick(when); };
     const auto menuSettings = [](DWORD when) { MenuCommand(when, CmdSettings); };
     const Row rows[] = {
-        {"double click twice", doubleClick, doubleClick, {"SetForegroundWindow(dialog 500)"}},
-        {"double click, then the menu",
-         doubleClick,
-         menuSettings,
-         {"SetForegroundWindow(Dozwell)", "SetForegroundWindow(dialog 500)"}},
-        {"the menu, then a double click", menuSettings, doubleClick, {"SetForegroundWindow(dialog 500)"}},
+        {.name = "double click twice",
+         .first = doubleClick,
+         .second = doubleClick,
+         .foregroundCalls = {"SetForegroundWindow(dialog 500)"}},
+        {.name = "double click, then the menu",
+         .first = doubleClick,
+         .second = menuSettings,
+         .foregroundCalls = {"SetForegroundWindow(Dozwell)", "SetForegroundWindow(dialog 500)"}},
+        {.name = "the menu, then a double click",
+         .first = menuSettings,
+         .second = doubleClick,
+         .foregroundCalls = {"SetForegroundWindow(dialog 500)"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -47,32 +47,72 @@ INSTANTIATE_TEST_SUITE_P(
     Bands, CursorInCornerTest,
     testing::Values(
         // Size 1: each corner is its one pixel.
-        HitCase{TopLeft, 0, 0, 640, 480, 1, true}, HitCase{TopRight, 639, 0, 640, 480, 1, true},
-        HitCase{BottomLeft, 0, 479, 640, 480, 1, true}, HitCase{BottomRight, 639, 479, 640, 480, 1, true},
-        HitCase{TopLeft, 1, 0, 640, 480, 1, false}, HitCase{TopRight, 638, 0, 640, 480, 1, false},
-        HitCase{TopLeft, 0, 1, 640, 480, 1, false}, HitCase{BottomRight, 639, 478, 640, 480, 1, false},
+        HitCase{.corner = TopLeft, .x = 0, .y = 0, .width = 640, .height = 480, .size = 1, .inside = true},
+        HitCase{.corner = TopRight, .x = 639, .y = 0, .width = 640, .height = 480, .size = 1, .inside = true},
+        HitCase{.corner = BottomLeft, .x = 0, .y = 479, .width = 640, .height = 480, .size = 1, .inside = true},
+        HitCase{.corner = BottomRight, .x = 639, .y = 479, .width = 640, .height = 480, .size = 1, .inside = true},
+        HitCase{.corner = TopLeft, .x = 1, .y = 0, .width = 640, .height = 480, .size = 1, .inside = false},
+        HitCase{.corner = TopRight, .x = 638, .y = 0, .width = 640, .height = 480, .size = 1, .inside = false},
+        HitCase{.corner = TopLeft, .x = 0, .y = 1, .width = 640, .height = 480, .size = 1, .inside = false},
+        HitCase{.corner = BottomRight, .x = 639, .y = 478, .width = 640, .height = 480, .size = 1, .inside = false},
         // Size 3: TopRight is x 637..639, y 0..2.
-        HitCase{TopRight, 637, 0, 640, 480, 3, true}, HitCase{TopRight, 639, 2, 640, 480, 3, true},
-        HitCase{TopRight, 636, 0, 640, 480, 3, false}, HitCase{TopRight, 637, 3, 640, 480, 3, false},
-        HitCase{TopLeft, 2, 2, 640, 480, 3, true}, HitCase{BottomLeft, 2, 477, 640, 480, 3, true},
+        HitCase{.corner = TopRight, .x = 637, .y = 0, .width = 640, .height = 480, .size = 3, .inside = true},
+        HitCase{.corner = TopRight, .x = 639, .y = 2, .width = 640, .height = 480, .size = 3, .inside = true},
+        HitCase{.corner = TopRight, .x = 636, .y = 0, .width = 640, .height = 480, .size = 3, .inside = false},
+        HitCase{.corner = TopRight, .x = 637, .y = 3, .width = 640, .height = 480, .size = 3, .inside = false},
+        HitCase{.corner = TopLeft, .x = 2, .y = 2, .width = 640, .height = 480, .size = 3, .inside = true},
+        HitCase{.corner = BottomLeft, .x = 2, .y = 477, .width = 640, .height = 480, .size = 3, .inside = true},
         // A corner belongs to its own square only.
-        HitCase{TopLeft, 639, 0, 640, 480, 3, false}, HitCase{BottomLeft, 0, 0, 640, 480, 3, false},
+        HitCase{.corner = TopLeft, .x = 639, .y = 0, .width = 640, .height = 480, .size = 3, .inside = false},
+        HitCase{.corner = BottomLeft, .x = 0, .y = 0, .width = 640, .height = 480, .size = 3, .inside = false},
         // Size 0 and below: nothing on the screen is in any corner.
-        HitCase{TopLeft, 0, 0, 640, 480, 0, false}, HitCase{BottomRight, 639, 479, 640, 480, 0, false},
-        HitCase{TopLeft, 0, 0, 640, 480, -5, false}, HitCase{BottomRight, 639, 479, 640, 480, -5, false},
+        HitCase{.corner = TopLeft, .x = 0, .y = 0, .width = 640, .height = 480, .size = 0, .inside = false},
+        HitCase{.corner = BottomRight, .x = 639, .y = 479, .width = 640, .height = 480, .size = 0, .inside = false},
+        HitCase{.corner = TopLeft, .x = 0, .y = 0, .width = 640, .height = 480, .size = -5, .inside = false},
+        HitCase{.corner = BottomRight, .x = 639, .y = 479, .width = 640, .height = 480, .size = -5, .inside = false},
         // The bands have no outer limit: positions off the primary screen count.
-        HitCase{TopLeft, -10, 0, 640, 480, 3, true}, HitCase{TopRight, 640, 0, 640, 480, 3, true},
-        HitCase{BottomRight, 5000, 5000, 640, 480, 3, true}, HitCase{BottomLeft, -1, 480, 640, 480, 3, true},
+        HitCase{.corner = TopLeft, .x = -10, .y = 0, .width = 640, .height = 480, .size = 3, .inside = true},
+        HitCase{.corner = TopRight, .x = 640, .y = 0, .width = 640, .height = 480, .size = 3, .inside = true},
+        HitCase{.corner = BottomRight, .x = 5000, .y = 5000, .width = 640, .height = 480, .size = 3, .inside = true},
+        HitCase{.corner = BottomLeft, .x = -1, .y = 480, .width = 640, .height = 480, .size = 3, .inside = true},
         // Only 0 to 3 are corners.
-        HitCase{NoCorner, 0, 0, 640, 480, 3, false}, HitCase{4, 639, 479, 640, 480, 3, false},
-        HitCase{-2, 0, 0, 640, 480, 3, false}, HitCase{INT_MIN, 0, 0, 640, 480, 3, false},
+        HitCase{.corner = NoCorner, .x = 0, .y = 0, .width = 640, .height = 480, .size = 3, .inside = false},
+        HitCase{.corner = 4, .x = 639, .y = 479, .width = 640, .height = 480, .size = 3, .inside = false},
+        HitCase{.corner = -2, .x = 0, .y = 0, .width = 640, .height = 480, .size = 3, .inside = false},
+        HitCase{.corner = INT_MIN, .x = 0, .y = 0, .width = 640, .height = 480, .size = 3, .inside = false},
         // Extreme sizes: width - size would overflow 32 bits.
-        HitCase{TopLeft, INT_MIN, INT_MIN, 640, 480, INT_MIN, false},
-        HitCase{BottomRight, INT_MAX, INT_MAX, 640, 480, INT_MIN, false},
-        HitCase{BottomRight, INT_MIN, INT_MIN, 640, 480, INT_MIN + 1, false},
-        HitCase{TopLeft, 639, 479, 640, 480, INT_MAX, true}, HitCase{BottomRight, 0, 0, 640, 480, INT_MAX, true},
-        HitCase{BottomRight, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MAX, true},
-        HitCase{TopLeft, INT_MAX, 0, 640, 480, INT_MAX, false}));
+        HitCase{.corner = TopLeft,
+                .x = INT_MIN,
+                .y = INT_MIN,
+                .width = 640,
+                .height = 480,
+                .size = INT_MIN,
+                .inside = false},
+        HitCase{.corner = BottomRight,
+                .x = INT_MAX,
+                .y = INT_MAX,
+                .width = 640,
+                .height = 480,
+                .size = INT_MIN,
+                .inside = false},
+        HitCase{.corner = BottomRight,
+                .x = INT_MIN,
+                .y = INT_MIN,
+                .width = 640,
+                .height = 480,
+                .size = INT_MIN + 1,
+                .inside = false},
+        HitCase{.corner = TopLeft, .x = 639, .y = 479, .width = 640, .height = 480, .size = INT_MAX, .inside = true},
+        HitCase{.corner = BottomRight, .x = 0, .y = 0, .width = 640, .height = 480, .size = INT_MAX, .inside = true},
+        HitCase{.corner = BottomRight,
+                .x = INT_MIN,
+                .y = INT_MIN,
+                .width = INT_MIN,
+                .height = INT_MIN,
+                .size = INT_MAX,
+                .inside = true},
+        HitCase{
+            .corner = TopLeft, .x = INT_MAX, .y = 0, .width = 640, .height = 480, .size = INT_MAX, .inside = false}));
 
 // ---- Ticks --------------------------------------------------------------------------------
 
@@ -115,6 +155,31 @@ struct Step {
     std::function<void()> before = {};
 };
 
+// The ticks that recur with the icon shown: the first in each corner, the
+// first out of Sleep Never, and one more outside.
+const Step FirstInNow = {.cursor = InNow,
+                         .calls = Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}),
+                         .dwell = 1,
+                         .launched = 0,
+                         .suppressed = 0};
+const Step FirstInNever = {
+    .cursor = InNever,
+    .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+    .dwell = 0,
+    .launched = 0,
+    .suppressed = 1};
+const Step OutOfNever = {
+    .cursor = Outside,
+    .calls = Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+    .dwell = 0,
+    .launched = 0,
+    .suppressed = 0};
+const Step RestingOutside = {.cursor = Outside,
+                             .calls = Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+                             .dwell = 0,
+                             .launched = 0,
+                             .suppressed = 0};
+
 class WatchCornersTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -148,12 +213,17 @@ TEST_F(WatchCornersTest, SleepNowVisitShowsThenStartsOnceThenRests) {
     ShowIcon();
     Sim::SetDefWindowProcResult(42);
     Play({
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
-        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 42},
-        {InNow, Queries(), 2, 1, 0},
-        {InNow, Queries(), 2, 1, 0},
-        {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
+        FirstInNow,
+        {.cursor = InNow,
+         .calls = Then(Queries(), {StartSaver, SaverRequested}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 0,
+         .result = 42},
+        {.cursor = InNow, .calls = Queries(), .dwell = 2, .launched = 1, .suppressed = 0},
+        {.cursor = InNow, .calls = Queries(), .dwell = 2, .launched = 1, .suppressed = 0},
+        RestingOutside,
+        FirstInNow,
     });
     EXPECT_EQ(Sim::SaverStarts(), 1);
     EXPECT_TRUE(Sim::SaverFlag());
@@ -162,12 +232,17 @@ TEST_F(WatchCornersTest, SleepNowVisitShowsThenStartsOnceThenRests) {
 TEST_F(WatchCornersTest, SleepNeverVisitHoldsTheFlagOffUntilTheCursorLeaves) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {InNever, Queries(), 0, 0, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         0},
+        FirstInNever,
+        {.cursor = InNever,
+         .calls = Queries(),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        OutOfNever,
         // Every tick outside repeats its tray call, but the flag is given back once.
-        {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        RestingOutside,
     });
     EXPECT_TRUE(Sim::SaverFlag());
     EXPECT_EQ(Sim::SaverStarts(), 0);
@@ -178,13 +253,29 @@ TEST_F(WatchCornersTest, SleepNeverVisitHoldsTheFlagOffUntilTheCursorLeaves) {
 TEST_F(WatchCornersTest, NowToNeverAndBackIsOneVisit) {
     ShowIcon();
     Play({
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 1, 0, 1},
+        FirstInNow,
+        {.cursor = InNever,
+         .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 1},
         // Back in Sleep Now: the second tick of the visit starts, no picture change.
-        {InNow, Then(Queries(), {EndDisplayRequest, StartSaver, SaverRequested}), 2, 1, 1},
-        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
-        {InNow, Then(Queries(), {EndDisplayRequest}), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {EndDisplayRequest, StartSaver, SaverRequested}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 1},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 1},
+        {.cursor = InNow, .calls = Then(Queries(), {EndDisplayRequest}), .dwell = 2, .launched = 1, .suppressed = 1},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0},
     });
     EXPECT_EQ(Sim::SaverStarts(), 1);
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
@@ -195,13 +286,26 @@ TEST_F(WatchCornersTest, NowToNeverAndBackIsOneVisit) {
 TEST_F(WatchCornersTest, NeverToNowKeepsTheFlagOffThroughTheStart) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {InNow, Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
-        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        FirstInNever,
+        {.cursor = InNow,
+         .calls = Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 1},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {StartSaver, SaverRequested}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { EXPECT_FALSE(Sim::SaverFlag()); }},
         // Back in the Sleep Never corner: the display again, the flag not a second time.
-        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         0},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 1},
+        OutOfNever,
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }
@@ -209,19 +313,37 @@ TEST_F(WatchCornersTest, NeverToNowKeepsTheFlagOffThroughTheStart) {
 TEST_F(WatchCornersTest, InactiveTicksFreezeTheVisit) {
     ShowIcon();
     Play({
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
-        {Outside, {}, 1, 0, 0, 0, [] { Active = 0; }},
-        {InNever, {}, 1, 0, 0},
+        FirstInNow,
+        {.cursor = Outside,
+         .calls = {},
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Active = 0; }},
+        {.cursor = InNever, .calls = {}, .dwell = 1, .launched = 0, .suppressed = 0},
         // Watching again, still in the same visit: this is its second Sleep Now tick.
-        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 0, [] { Active = 1; }},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {StartSaver, SaverRequested}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Active = 1; }},
     });
 }
 
 TEST_F(WatchCornersTest, InactiveTickLeavesAHeldFlagOff) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {Outside, {}, 0, 0, 1, 0, [] { Active = 0; }},
+        FirstInNever,
+        {.cursor = Outside,
+         .calls = {},
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { Active = 0; }},
     });
     EXPECT_FALSE(Sim::SaverFlag());
 }
@@ -229,21 +351,50 @@ TEST_F(WatchCornersTest, InactiveTickLeavesAHeldFlagOff) {
 TEST_F(WatchCornersTest, HiddenIconExistsOnlyDuringAVisit) {
     IconHidden = 1;
     Play({
-        {Outside, Then(Queries(), {Tray("NIM_DELETE", ActiveIcon)}), 0, 0, 0},
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}), 1, 0, 0, 0,
-         [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
-        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 0,
-         [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); }},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {Tray("NIM_DELETE", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {StartSaver, SaverRequested}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { EXPECT_EQ(Sim::TrayIcons().size(), 1u); }},
         // Straight into the other corner: the icon the visit added changes its picture.
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 2, 1, 1},
-        {InNow, Then(Queries(), {EndDisplayRequest}), 2, 1, 1},
-        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0, 0,
-         [] {
-             ASSERT_EQ(Sim::TrayIcons().size(), 1u);
-             EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
-         }},
-        {Outside, Then(Queries(), {Tray("NIM_DELETE", NeverIcon)}), 0, 0, 0, 0,
-         [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 1},
+        {.cursor = InNow, .calls = Then(Queries(), {EndDisplayRequest}), .dwell = 2, .launched = 1, .suppressed = 1},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, Tray("NIM_DELETE", NeverIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before =
+             [] {
+                 ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+                 EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+             }},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {Tray("NIM_DELETE", NeverIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { EXPECT_TRUE(Sim::TrayIcons().empty()); }},
     });
     EXPECT_TRUE(Sim::TrayIcons().empty());
 }
@@ -251,9 +402,21 @@ TEST_F(WatchCornersTest, HiddenIconExistsOnlyDuringAVisit) {
 TEST_F(WatchCornersTest, HiddenIconFromNeverStraightToNowChangesItsPicture) {
     IconHidden = 1;
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 0, 0, 1},
-        {InNow, Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 1},
-        {Outside, Then(Queries(), {SaverOn, Tray("NIM_DELETE", NowIcon)}), 0, 0, 0},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {EndDisplayRequest, Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 1},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, Tray("NIM_DELETE", NowIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0},
     });
     EXPECT_TRUE(Sim::TrayIcons().empty());
 }
@@ -261,9 +424,20 @@ TEST_F(WatchCornersTest, HiddenIconFromNeverStraightToNowChangesItsPicture) {
 TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
     IconHidden = 1;
     Play({
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}), 1, 0, 0, 0, [] { Sim::RefuseShell(true); }},
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 1, 0, 1, 0,
-         [] { Sim::RefuseShell(false); }},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::RefuseShell(true); }},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { Sim::RefuseShell(false); }},
     });
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
     EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
@@ -273,14 +447,29 @@ TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
 TEST_F(WatchCornersTest, RefusedSwitchOnIsTriedAgainOnEachTickOutsideUntilTaken) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         1, 0, [] { Sim::RefuseSaverSwitch(true); }},
-        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 1, 0,
-         [] { EXPECT_FALSE(Sim::SaverFlag()); }},
-        {Outside, Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0, 0,
-         [] { Sim::RefuseSaverSwitch(false); }},
-        {Outside, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0},
+        FirstInNever,
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { Sim::RefuseSaverSwitch(true); }},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::RefuseSaverSwitch(false); }},
+        RestingOutside,
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }
@@ -288,21 +477,39 @@ TEST_F(WatchCornersTest, RefusedSwitchOnIsTriedAgainOnEachTickOutsideUntilTaken)
 TEST_F(WatchCornersTest, NeverVisitBeforeARefusedFlagIsTakenBackIsAVisitOfItsOwn) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         1, 0, [] { Sim::RefuseSaverSwitch(true); }},
+        FirstInNever,
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { Sim::RefuseSaverSwitch(true); }},
         // The flag is off still: only the display and the picture are this visit's to ask for.
-        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {InNever, Queries(), 0, 0, 1},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         0, 0, [] { Sim::RefuseSaverSwitch(false); }},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1},
+        {.cursor = InNever, .calls = Queries(), .dwell = 0, .launched = 0, .suppressed = 1},
+        {.cursor = Outside,
+         .calls = Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::RefuseSaverSwitch(false); }},
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }
 
 TEST_F(WatchCornersTest, HiddenIconAddedByTheWatcherCarriesTheTipSetAtStart) {
     IconHidden = 1;
-    Play({{InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}), 0, 0, 1}});
+    Play({{.cursor = InNever,
+           .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_ADD", NeverIcon)}),
+           .dwell = 0,
+           .launched = 0,
+           .suppressed = 1}});
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
     EXPECT_EQ(Sim::TrayIcons()[0].tip, "Dozwell Active");
 }
@@ -310,12 +517,20 @@ TEST_F(WatchCornersTest, HiddenIconAddedByTheWatcherCarriesTheTipSetAtStart) {
 TEST_F(WatchCornersTest, ResolutionChangeCountsFromTheNextTick) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
+        FirstInNever,
         // (639, 479) is no corner of an 800 x 600 screen.
-        {InNever, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         0, 0, [] { Sim::SetScreen(800, 600); }},
-        {POINT{799, 599}, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0,
-         0, 1},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::SetScreen(800, 600); }},
+        {.cursor = POINT{799, 599},
+         .calls = Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1},
     });
     EXPECT_EQ(ScreenWidth, 800);
     EXPECT_EQ(ScreenHeight, 600);
@@ -324,11 +539,23 @@ TEST_F(WatchCornersTest, ResolutionChangeCountsFromTheNextTick) {
 TEST_F(WatchCornersTest, UnreadableCursorEndsTheTickUntouched) {
     ShowIcon();
     Play({
-        {InNow, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0},
+        FirstInNow,
         // The secure desktop: the zeroed position would be the Sleep Now corner.
-        {InNow, Queries(), 1, 0, 0, 0, [] { Sim::FailCursorQuery(true); }},
-        {InNow, Queries(), 1, 0, 0},
-        {InNow, Then(Queries(), {StartSaver, SaverRequested}), 2, 1, 0, 0, [] { Sim::FailCursorQuery(false); }},
+        {.cursor = InNow,
+         .calls = Queries(),
+         .dwell = 1,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::FailCursorQuery(true); }},
+        {.cursor = InNow, .calls = Queries(), .dwell = 1, .launched = 0, .suppressed = 0},
+        {.cursor = InNow,
+         .calls = Then(Queries(), {StartSaver, SaverRequested}),
+         .dwell = 2,
+         .launched = 1,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::FailCursorQuery(false); }},
     });
 }
 
@@ -337,13 +564,29 @@ TEST_F(WatchCornersTest, UnreadableCursorEndsTheTickUntouched) {
 TEST_F(WatchCornersTest, UnreadableCursorEndsTheDisplayRequestOnly) {
     ShowIcon();
     Play({
-        {InNever, Then(Queries(), {SaverOff, KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1},
-        {InNever, Then(Queries(), {EndDisplayRequest}), 0, 0, 1, 0, [] { Sim::FailCursorQuery(true); }},
-        {InNever, Queries(), 0, 0, 1, 0, [] { EXPECT_FALSE(Sim::SaverFlag()); }},
-        {InNever, Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}), 0, 0, 1, 0,
-         [] { Sim::FailCursorQuery(false); }},
-        {Outside, Then(Queries(), {SaverOn, EndDisplayRequest, Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0,
-         0},
+        FirstInNever,
+        {.cursor = InNever,
+         .calls = Then(Queries(), {EndDisplayRequest}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { Sim::FailCursorQuery(true); }},
+        {.cursor = InNever,
+         .calls = Queries(),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { EXPECT_FALSE(Sim::SaverFlag()); }},
+        {.cursor = InNever,
+         .calls = Then(Queries(), {KeepDisplayOn, Load(NeverIcon), Tray("NIM_MODIFY", NeverIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 1,
+         .result = 0,
+         .before = [] { Sim::FailCursorQuery(false); }},
+        OutOfNever,
     });
     EXPECT_TRUE(Sim::SaverFlag());
 }
@@ -355,20 +598,29 @@ TEST_F(WatchCornersTest, CornersOutsideZeroToThreeNeverArm) {
         Settings.NowCorner = now;
         Settings.NeverCorner = never;
         for (POINT where : {POINT{0, 0}, POINT{639, 0}, POINT{0, 479}, POINT{639, 479}})
-            Play({{where, Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}), 0, 0, 0}});
+            Play({{.cursor = where,
+                   .calls = Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon)}),
+                   .dwell = 0,
+                   .launched = 0,
+                   .suppressed = 0}});
     }
 }
 
 TEST_F(WatchCornersTest, OverlappingSquaresTakeTheSleepNowPath) {
     ShowIcon();
     Settings = {TopLeft, TopRight, 400, 0};
-    Play({{POINT{320, 0}, Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}), 1, 0, 0}});
+    Play({{.cursor = POINT{320, 0},
+           .calls = Then(Queries(), {Load(NowIcon), Tray("NIM_MODIFY", NowIcon)}),
+           .dwell = 1,
+           .launched = 0,
+           .suppressed = 0}});
 }
 
 TEST_F(WatchCornersTest, TickWhileInactiveMakesNoCallAnywhere) {
     ShowIcon();
     Active = 0;
-    for (POINT where : {InNow, InNever, Outside}) Play({{where, {}, 0, 0, 0}});
+    for (POINT where : {InNow, InNever, Outside})
+        Play({{.cursor = where, .calls = {}, .dwell = 0, .launched = 0, .suppressed = 0}});
 }
 
 TEST_F(WatchCornersTest, TipStaysTheOneLastSet) {
