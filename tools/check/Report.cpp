@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -7,6 +8,7 @@ int Passed = 0;
 int Failed = 0;
 int Skipped = 0;
 std::string SkipSuffix;
+std::atomic<bool> Stopped = false;
 }  // namespace
 
 Group::Group(std::string part, std::initializer_list<const char*> names) : part_(std::move(part)) {
@@ -16,7 +18,7 @@ Group::Group(std::string part, std::initializer_list<const char*> names) : part_
 Group::~Group() { FailRest("the checker gave this check no verdict"); }
 
 void Group::Verdict(const char* name, const char* word, const std::string& text) {
-    if (!done_.insert(name).second) return;
+    if (Stopped || !done_.insert(name).second) return;
     std::printf("%s %s.%s%s%s\n", word, part_.c_str(), name, text.empty() ? "" : ": ", text.c_str());
     std::fflush(stdout);
 }
@@ -51,6 +53,8 @@ void Group::FailRest(const std::string& saw) {
 void Group::SkipRest(const std::string& why) {
     for (const auto& name : names_) Skip(name.c_str(), why);
 }
+
+void StopVerdicts() { Stopped = true; }
 
 void SetSkipSuffix(const std::string& suffix) { SkipSuffix = suffix; }
 

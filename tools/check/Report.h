@@ -35,6 +35,10 @@ private:
     std::set<std::string> done_;
 };
 
+// No verdict is printed after this: for an end from outside the checks,
+// whose checks would report what the ending did.
+void StopVerdicts();
+
 // What every SKIP adds: "; under Wine 8.0" where the system is Wine.
 void SetSkipSuffix(const std::string& suffix);
 

@@ -106,6 +106,7 @@ void PutBackLocked() {
 }
 
 [[noreturn]] void StopLocked(const std::string& sentence) {
+    StopVerdicts();
     PutBackLocked();
     Say(sentence);
     ExitProcess(2);
@@ -119,6 +120,7 @@ void BeforeChangeLocked(const check::Saved& present) {
 }
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
+    StopVerdicts();
     Locked locked;
     PutBackLocked();
     Say(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? "interrupted; everything put back"
@@ -187,9 +189,11 @@ bool PutBackLeftover() {
 
 void StartSession() {
     Locked locked;
+    // The flag goes back last. Measured under Wine: a process that never
+    // saw it on, setting it on and then moving the cursor, reads it off.
+    BeforeChangeLocked(check::SavedFlag{ScreenSaverFlag()});
     POINT cursor = {};
     if (GetCursorPos(&cursor)) BeforeChangeLocked(check::SavedCursor{cursor.x, cursor.y});
-    BeforeChangeLocked(check::SavedFlag{ScreenSaverFlag()});
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     SetUnhandledExceptionFilter(OnCrash);
 }

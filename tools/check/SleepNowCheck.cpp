@@ -59,7 +59,11 @@ void TryOwnStart(check::SaverStart& seen) {
         return;
     }
     const DWORD began = GetTickCount();
-    if (WaitUntil(StartLimitMs, ScreenSaverRuns)) seen.fallbackRan = GetTickCount() - began;
+    // One whose process has ended runs no more.
+    bool ran = false;
+    WaitUntil(StartLimitMs,
+              [&] { return (ran = ScreenSaverRuns()) || WaitForSingleObject(saver.process, 0) != WAIT_TIMEOUT; });
+    if (ran) seen.fallbackRan = GetTickCount() - began;
     InputEndsScreenSaver(3000);
     if (WaitForSingleObject(saver.process, 0) == WAIT_TIMEOUT) TerminateProcess(saver.process, 0);
     WaitForSingleObject(saver.process, 5000);
