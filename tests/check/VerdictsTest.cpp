@@ -59,7 +59,7 @@ TEST(VerdictsTest, ARunThatProvesNothingFails) {
          .list = "start.icon SKIP\nstart.dpi-awareness SKIP\n",
          .log = "SKIP start.icon: no taskbar\nSKIP start.dpi-awareness: x\n"
                 "dozwell-check: 0 passed, 0 failed, 2 skipped\n",
-         .difference = "a run of SKIPs proves nothing"},
+         .difference = "the expected list expects no check to pass"},
         {.what = "every check skipped",
          .log = "SKIP start.icon: no taskbar\nSKIP start.dpi-awareness: no per-monitor awareness v2\n"
                 "SKIP sleep-now.saver-starts: no\ndozwell-check: 0 passed, 0 failed, 3 skipped\n",

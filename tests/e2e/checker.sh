@@ -3,7 +3,8 @@
 # fails, each gives the verdict the table of expected verdicts has for Wine 8
 # (held against it by the checker's own comparer), and the user's settings,
 # screen saver, its on/off setting and the cursor are as before the run:
-# after a whole run; after one that Ctrl+C ended in a Sleep Never visit;
+# after a whole run; after one that stopped with exit code 2 because Dozwell
+# could not be started; after one that Ctrl+C ended in a Sleep Never visit;
 # and after one killed there (SIGKILL: nothing of it runs on, not even its
 # Dozwell) once a second start has put back what its journal lists. The
 # whole run's log goes to CHECKER_LOG.
@@ -114,6 +115,22 @@ e2e_expect_eq "$compared" "dozwell-check: the verdicts are as $(winepath -w "$EX
 e2e_expect_eq "$(user_state)" "$before" "everything put back after the run"
 e2e_check "no Dozwell left running" e2e_not e2e_driver_quiet find
 e2e_check "no restore journal left after the run" e2e_not journal_there
+
+# A start that Windows refuses (as Smart App Control does, error 4551),
+# stood in for by a file that is no program: exit code 2 and one sentence,
+# no verdicts, nothing left changed.
+mkdir -p "$E2E_WORK/refused"
+printf 'not a program\r\n' >"$E2E_WORK/refused/Dozwell.exe"
+WINEDEBUG=-all wine "$CHECKER" "$(winepath -w "$E2E_WORK/refused/Dozwell.exe")" </dev/null 2>/dev/null |
+    tr -d '\r' >"$E2E_WORK/refused.log"
+rc=${PIPESTATUS[0]}
+e2e_expect_eq "$rc" 2 "refused start: exit status"
+e2e_expect_like "$(tail -n 1 "$E2E_WORK/refused.log")" \
+    "dozwell-check: Windows did not let the checker start *, so nothing of Dozwell could be checked" \
+    "refused start: says so"
+e2e_expect_eq "$(grep -c -E '^(PASS|FAIL|SKIP) ' "$E2E_WORK/refused.log")" 0 "refused start: no verdicts"
+e2e_expect_eq "$(user_state)" "$before" "refused start: nothing left changed"
+e2e_check "refused start: no restore journal left" e2e_not journal_there
 
 # Ctrl+C while Dozwell holds the screen saver off in the Sleep Never corner.
 run_checker interrupted
