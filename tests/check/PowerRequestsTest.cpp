@@ -43,16 +43,15 @@ std::string Answer(const std::string& display, const std::string& system = "None
     return "DISPLAY:\r\n" + display + "\r\nSYSTEM:\r\n" + system + "\r\nAWAYMODE:\r\nNone.\r\n";
 }
 
-// The same in a made-up translation, as the checker has it after taking it
-// from the OEM code page to UTF-8: section names, the kind of entry and
-// "None." all translated, one name with letters outside ASCII and a space
-// before its colon.
+// The same in a translation, as the checker has it after taking it from the
+// OEM code page to UTF-8: section names, the kind of entry and "None." all
+// translated, with a space before the colon and letters outside ASCII.
 std::string Translated(const std::string& display) {
-    return "ANZEIGE:\r\n" + display + "\r\nSYSTÈME :\r\nKeine.\r\n\r\nAWAYMODE:\r\nKeine.\r\n";
+    return "AFFICHAGE :\r\n" + display + "\r\nSYSTÈME :\r\nAucune.\r\n\r\nAWAYMODE :\r\nAucune.\r\n";
 }
 
 std::string Process(const std::string& image) { return "[PROCESS] " + image + "\r\n"; }
-std::string Prozess(const std::string& image) { return "[PROZESS] " + image + "\r\n"; }
+std::string Processus(const std::string& image) { return "[PROCESSUS] " + image + "\r\n"; }
 
 TEST(PowerRequestsTest, ReadsSectionsEntriesAndReasons) {
     const PowerRequests requests = ParsePowerRequests(Sample);
@@ -110,9 +109,9 @@ TEST(PowerRequestsTest, FindsDozwellsDisplayRequestByTheCheckersOwn) {
          .output = Answer(Process(Checker) + "[DRIVER] Audio\r\n" + Dozwell + "\r\n"),
          .request = Request::NotHeld},
         {.what = "translated, held",
-         .output = Translated(Prozess(Checker) + Prozess(Dozwell)),
+         .output = Translated(Processus(Checker) + Processus(Dozwell)),
          .request = Request::Held},
-        {.what = "translated, not held", .output = Translated(Prozess(Checker)), .request = Request::NotHeld},
+        {.what = "translated, not held", .output = Translated(Processus(Checker)), .request = Request::NotHeld},
         {.what = "a native path outside ASCII",
          .output = Answer(Process(Checker) + Process("\\Device\\HarddiskVolume3\\Users\\Zoë\\Dozwell.exe")),
          .image = "\\Device\\HarddiskVolume3\\Users\\Zoë\\Dozwell.exe",
