@@ -12,8 +12,9 @@
 # Arguments: Dozwell.exe WineDriver.exe dozwell-check.exe EXPECTED.txt
 . "$(dirname "$0")/lib.sh"
 e2e_init checker "$1" "$2"
-[ -f "${3:-}" ] && [ -f "${4:-}" ] ||
+if [ ! -f "${3:-}" ] || [ ! -f "${4:-}" ]; then
     e2e_abort "usage: $0 Dozwell.exe WineDriver.exe dozwell-check.exe EXPECTED.txt"
+fi
 CHECKER=$(realpath "$3")
 EXPECTED=$(realpath "$4")
 [ -n "${CHECKER_LOG:-}" ] && rm -f "$CHECKER_LOG"
@@ -81,6 +82,11 @@ checker_log() {
 # in_sleep_never NAME: the run rests in the Sleep Never corner.
 in_sleep_never() {
     checker_log "$1" | grep -q '^PASS sleep-never.flag-off'
+}
+
+# announced NAME: the run has begun its checks.
+announced() {
+    checker_log "$1" | grep -q '^dozwell-check: checking '
 }
 
 # The prefix has no scrnsave.scr; with a stand-in for Blank the Sleep Now
@@ -166,10 +172,7 @@ e2e_check "killed run: its restore journal stays" journal_there
 # The next start: once it has said what it put back, Ctrl+C; whatever it
 # changed since is put back by its own list, which began after the replay.
 run_checker next
-announced() {
-    checker_log next | grep -q '^dozwell-check: checking '
-}
-e2e_poll 30 announced || e2e_abort "the next start did not get to its checks"
+e2e_poll 30 announced next || e2e_abort "the next start did not get to its checks"
 kill -INT "$(cat "$E2E_WORK/next.pid")"
 e2e_wait_exit next 15 >/dev/null || e2e_abort "the next start still ran 15 s after Ctrl+C"
 checker_log next >"$E2E_WORK/next.log"
