@@ -4,10 +4,11 @@
 // path however many are run.
 #pragma once
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "tests/ProgramState.h"
@@ -47,11 +48,7 @@ inline const HWND Window = reinterpret_cast<HWND>(0x1234);
 inline void Prepare(const TickPath& path) {
     ResetProgramState();
     Sim::SetCallLog(false);
-    AppInstance = Sim::Instance();
-    FillTrayRecord(Window);
-    SetTrayTip("Dozwell Active");
-    SetTrayImage(ActiveIcon);
-    AddTrayIcon();
+    LeaveAsStarted(Window, true);
     Active = path.active;
     IconHidden = path.iconHidden;
     Sim::MoveCursor(path.cursor.x, path.cursor.y);
@@ -60,7 +57,8 @@ inline void Prepare(const TickPath& path) {
 inline LRESULT Tick(const TickPath& path) {
     DwellTicks = path.dwell;
     SaverLaunched = path.launched;
-    SaverSuppressed = DisplayRequested = path.suppressed;
+    SaverSuppressed = path.suppressed;
+    DisplayRequested = path.suppressed != 0;
     return WatchCorners(Window);
 }
 

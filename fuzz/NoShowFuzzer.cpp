@@ -1,7 +1,8 @@
 // The "-noshow" test over any command line up to 100 000 characters, in a
 // heap block of exactly its length, so that any read outside it is caught.
-#include "platform/SimDesktop.h"
-#include "shell/Startup.h"
+#include "sim/SimDesktop.h"
+#include "shell/CommandLine.h"
+#include "shell/MainWindow.h"
 
 #include <cstdint>
 #include <cstdio>

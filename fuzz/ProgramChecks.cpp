@@ -4,13 +4,15 @@
 // fails with the script, the message and its calls.
 #include "ProgramChecks.h"
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
+#include "shell/AppState.h"
 #include "shell/SaverNotice.h"
-#include "shell/Startup.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
 
@@ -35,6 +37,8 @@ constexpr int StoppedExitCode = 0xDEAD;  // the desktop's code for a run stopped
 // The program ends at once when asked; a second is the slack allowed.
 constexpr DWORD EndBound = 1000;
 constexpr DWORD TickPeriod = 1000;
+// A taskbar late at start is waited for this long, from the start on.
+constexpr DWORD TaskbarWait = 2 * 60 * 1000;
 
 const char NoticeText[] =
     "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
@@ -53,6 +57,10 @@ struct Before {
     int width, height;
     bool cursorFails, switchRefused, shellRefuses, saverChosen;
     int restarts;
+    bool iconThere;  // our icon is in the tray
+    // The program is on its way out: the session ended, or "Error creating
+    // Shell Icon" was shown.
+    bool leaving;
     // An OK for a Settings dialog: what the dialog showed.
     HWND okDialog;
     int checkedNow, checkedNever;  // the radio buttons' ids, 0 for none
@@ -73,6 +81,9 @@ int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
 bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
 bool FailedAddSeen = false;
+// The permanent icon is owed: no taskbar has taken it since the start.
+bool Owed = false;
+bool GaveUpSeen = false;  // the box after two minutes without a taskbar
 
 // What the program must have done, worked out from what the script did:
 // active ticks in the Sleep Now corner since the last one in neither corner;
@@ -119,6 +130,11 @@ int CountStarts(const std::vector<std::string>& calls) {
     for (const std::string& call : calls)
         count += StartsWith(call, "DefWindowProcA(") && call.find("WM_SYSCOMMAND, SC_SCREENSAVE") != std::string::npos;
     return count;
+}
+
+UINT TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
 }
 
 // The program's window, also once it is destroyed.
@@ -185,21 +201,20 @@ void CheckState() {
     Check(DwellTicks >= 0 && DwellTicks <= 2, "DwellTicks outside 0 to 2");
     Check(SaverLaunched == (DwellTicks == 2 ? 1 : 0), "SaverLaunched is not 1 exactly when DwellTicks is 2");
     Check(SaverSuppressed == 0 || SaverSuppressed == 1, "SaverSuppressed outside 0 and 1");
-    Check(DisplayRequested == 0 || DisplayRequested == 1, "DisplayRequested outside 0 and 1");
     // The flag starts on and only the program switches it.
     Check(Sim::SaverFlag() || SaverSuppressed == 1, "the screen-saver flag is off while the program does not hold it");
     Check(Scripted.switchEverRefused || Sim::SaverFlag() == (SaverSuppressed == 0),
           "the screen-saver flag disagrees with SaverSuppressed although Windows never refused it");
-    Check(Sim::DisplayKeptOn() == (DisplayRequested == 1), "the display request disagrees with DisplayRequested");
+    Check(Sim::DisplayKeptOn() == DisplayRequested, "the display request disagrees with DisplayRequested");
     if (Scripted.sessionEnded) DisplayExpected = false;
     Check(Sim::DisplayKeptOn() == DisplayExpected,
           "the display is kept on though the last tick with watching on did not find the cursor in the Sleep Never "
           "corner, or the other way round");
     if (Scripted.sessionEnded) {
         // Nothing is left to ask again for a flag that Windows refused then.
-        Check(!Sim::DisplayKeptOn() &&
-                  (Sim::SaverFlag() || (Scripted.switchRefusedAtSessionEnd && SaverSuppressed == 1)),
-              "something is still held after the session's end");
+        Check(
+            !Sim::DisplayKeptOn() && (Sim::SaverFlag() || (Scripted.switchRefusedAtSessionEnd && SaverSuppressed == 1)),
+            "something is still held after the session's end");
         Check(Scripted.shellRefusedAtSessionEnd || !OurIcon(), "an icon is still shown after the session's end");
     }
 
@@ -210,7 +225,9 @@ void CheckState() {
                   "the Settings dialog shows one corner for both Sleep Now and Sleep Never");
     Check(settingsShown.size() <= 1, "two Settings dialogs are open");
     Check(ShownDialogs(AboutDialog).size() <= 1, "two About boxes are open");
-    Check(Sim::OpenMessageBoxes() <= 1, "two message boxes are open");
+    Check(Boxes("Error") == 0 || GaveUpSeen, "the error box came before two minutes without a taskbar");
+    // Only the box of a taskbar that never came may open over the notice.
+    Check(Sim::OpenMessageBoxes() <= (GaveUpSeen ? 2 : 1), "two message boxes are open");
     Check(Boxes("Dozwell") <= 1, "the screen-saver notice was given twice in one run");
     Check(static_cast<int>(Sim::ShellRuns().size()) <= YesAnswers(), "something was started without a Yes");
     Check(Sim::OpenKeyHandles() == 0, "a registry key is left open between two messages");
@@ -249,10 +266,65 @@ Path PathOf(const Before& tick) {
     return Path::Neither;
 }
 
+void CheckWatch(const std::vector<std::string>& calls);
+
+// No taskbar took the icon in two minutes: everything a visit took is given
+// back, and the box says so in front of the user's windows.
+void CheckGaveUp(const std::vector<std::string>& calls) {
+    GaveUpSeen = true;
+    Check(Boxes("Error") == 1, "no taskbar in two minutes, and no box");
+    const std::vector<Sim::MessageBoxRecord> boxes = Sim::MessageBoxes();
+    const Sim::MessageBoxRecord& box = boxes.back();
+    Check(box.owner == MainWindow() && box.text == "Error creating Shell Icon" && box.caption == "Error" &&
+              box.type == (MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST),
+          "the box of a taskbar that never came is not the one in front");
+    Check(Count(calls, "GetSystemMetrics(") == 0, "the corners were watched after giving up on the taskbar");
+    Check(DisplayRequested == 0 && !Sim::DisplayKeptOn() && (SaverSuppressed == 0 || Last.switchRefused),
+          "something a visit took is still held when the program gives up on the taskbar");
+    DisplayExpected = false;
+}
+
+// While the taskbar owes the icon, a tick asks for it first: an add, a modify
+// when the add is refused (the shell may have it already), and the time when
+// both failed. Returns how many calls that took.
+std::size_t CheckOwedIcon(const std::vector<std::string>& calls) {
+    const Before& b = Last;
+    const bool added = !b.shellRefuses && !b.iconThere;
+    const std::size_t asked = b.shellRefuses ? 3 : added ? 1 : 2;
+    Check(calls.size() >= asked && StartsWith(calls[0], "Shell_NotifyIconA(NIM_ADD") &&
+              (added || StartsWith(calls[1], "Shell_NotifyIconA(NIM_MODIFY")) &&
+              (!b.shellRefuses || calls[2] == "GetTickCount()"),
+          "a tick did not ask for the icon that the taskbar owes");
+    if (!b.shellRefuses) {
+        Owed = false;
+        Check(OurIcon().has_value(), "the owed icon is not in the tray, though the shell took the tick's call");
+    } else if (b.msg.time >= TaskbarWait) {
+        CheckGaveUp(calls);
+    }
+    return asked;
+}
+
 void CheckTick(const std::vector<std::string>& calls) {
     const Before& b = Last;
     Check(b.msg.time <= (LastTick ? *LastTick : StartedAt) + TickPeriod, "more than a second between two ticks");
     LastTick = b.msg.time;
+    if (b.leaving) {
+        Check(calls.empty(), "a tick did something while the program is on its way out");
+        return;
+    }
+    std::size_t asked = 0;
+    if (Owed) {
+        asked = CheckOwedIcon(calls);
+        if (GaveUpSeen) return;
+    } else if (!Running->hidden) {
+        Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") == 0, "a tick added the permanent icon that the shell has");
+    }
+    CheckWatch(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(asked), calls.end()));
+}
+
+// The watcher's part of a tick.
+void CheckWatch(const std::vector<std::string>& calls) {
+    const Before& b = Last;
     const Path path = PathOf(b);
     const int nowTicksBefore = NowTicks;
     const bool displayBefore = DisplayExpected;
@@ -311,7 +383,7 @@ void CheckTick(const std::vector<std::string>& calls) {
         case Path::Never:
             Check(DwellTicks == b.dwell && SaverLaunched == b.launched && starts == 0,
                   "a tick in the Sleep Never corner touched the Sleep Now visit");
-            Check(SaverSuppressed == 1 && DisplayRequested == 1,
+            Check(SaverSuppressed == 1 && DisplayRequested,
                   "after a tick in the Sleep Never corner the screen saver or the display is not held");
             if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
                 Check(OurIcon() && OurIcon()->icon == NeverIcon,
@@ -492,6 +564,11 @@ void CheckMessage() {
         ExpectedPicture = Active == 1 ? ActiveIcon : InactiveIcon;
         if (Active == 0) DisplayExpected = false;
     }
+    // A taskbar that comes says so: the owed icon goes there at once.
+    if (Owed && b.msg.message == TaskbarCreatedMessage() && b.msg.hwnd == window && !b.leaving && !b.shellRefuses) {
+        Owed = false;
+        Check(OurIcon().has_value(), "the owed icon is not in the tray after the taskbar's notice");
+    }
     CheckPermanentIcon(b, calls, tick);
     if (b.okDialog != nullptr && Count(calls, "GetDlgItemInt(") > 0) CheckCommit();
     const bool started = b.msg.message == SaverRequestedMessage && b.msg.hwnd != nullptr && b.msg.hwnd == window;
@@ -502,10 +579,10 @@ void CheckMessage() {
 // ---- The start ---------------------------------------------------------------------------------
 
 void CheckStart() {
-    const bool failedAdd = Running->shellRefusesAtStart && !Running->hidden;
-    Check(Boxes("Error") == (failedAdd ? 1 : 0), "the failed first add is not told, or told without one");
+    Check(Boxes("Error") == 0, "an error box at the start: a late taskbar is waited for");
     Check(Sim::SaverStarts() == (Settings.LaunchStart == 1 ? 1 : 0), "the start-up start does not follow LaunchStart");
-    if (!failedAdd && !Running->hidden) {
+    Owed = !Running->hidden && Running->taskbar != Taskbar::Ready;
+    if (Running->taskbar == Taskbar::Ready && !Running->hidden) {
         const std::optional<Sim::TrayEntry> icon = OurIcon();
         Check(icon && icon->icon == ActiveIcon && icon->tip == "Dozwell Active", "no resting icon after the start");
         IconKnown = true;
@@ -545,6 +622,8 @@ void Taken(const MSG& msg) {
     b.shellRefuses = Scripted.shellRefuses;
     b.saverChosen = Scripted.saverChosen || Scripted.policyChosen;
     b.restarts = Scripted.restarts;
+    b.iconThere = OurIcon().has_value();
+    b.leaving = Scripted.sessionEnded || Boxes("Error") > 0;
     b.okDialog = OkTarget(msg);
     if (b.okDialog != nullptr) {
         b.checkedNow = CheckedIn(b.okDialog, NowRadioBase);
@@ -556,20 +635,8 @@ void Taken(const MSG& msg) {
     Handling = true;
 }
 
-// A start whose first add failed is on its way out: it touches no settings
-// and offers nothing to click, however long its box stays open.
-void CheckFailingStart() {
-    const std::vector<std::string>& calls = Sim::Calls();
-    Check(Count(calls, "RegOpenKeyExA(") + Count(calls, "RegCreateKeyExA(") + Count(calls, "RegQueryValueExA(") +
-                  Count(calls, "RegSetValueExA(") ==
-              0,
-          "a failed start went to the registry");
-    Check(!OurIcon() && Sim::OpenDialogs().empty(), "a failed start put up its icon or a dialog");
-}
-
 void Waiting() {
     if (Handling) CheckMessage();
-    if (!StartedUp && Running->shellRefusesAtStart && !Running->hidden) CheckFailingStart();
     if (!StartedUp && Count(Sim::Calls(), "InitCommonControls()") > 0) {
         StartedUp = true;
         // The desktop's stop may be what ended a start-up box: no running start, that.
@@ -601,6 +668,8 @@ void ObserveRun(const Script& script) {
     HiddenIconLeft = false;
     LastTick.reset();
     FailedAddSeen = false;
+    Owed = false;
+    GaveUpSeen = false;
     NowTicks = 0;
     DisplayExpected = false;
     ExpectedPicture = ActiveIcon;

@@ -6,8 +6,8 @@
 #include "ProgramChecks.h"
 #include "ProgramScript.h"
 
-#include "platform/SimDesktop.h"
-#include "shell/Startup.h"
+#include "sim/SimDesktop.h"
+#include "shell/MainWindow.h"
 #include "tests/ProgramState.h"
 
 #include <cstddef>

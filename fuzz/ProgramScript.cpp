@@ -3,12 +3,15 @@
 // and its parameters. Past the end every byte reads as 0, and the script ends.
 #include "ProgramScript.h"
 
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
+#include "shell/WindowMessages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ProgramFuzz {
@@ -406,6 +409,11 @@ void Carry(const Event& event) {
             Sim::RefuseSaverSwitch(Scripted.switchRefused);
             break;
         case Act::ScreenSaver: ChooseScreenSaver(event.x); break;
+        case Act::TaskbarComes:
+            Sim::RefuseShell(false);
+            Scripted.shellRefuses = false;
+            if (event.x != 0) Carry({.when = event.when, .act = Act::RestartShell, .text = {}});
+            break;
     }
 }
 
@@ -458,6 +466,7 @@ std::string Describe(const Event& event) {
             return event.x % 2 == 0 ? "Windows refuses the screen-saver flag"
                                     : "Windows takes the screen-saver flag again";
         case Act::EndSession: return Pick(SessionEnds, static_cast<unsigned>(event.x)).what;
+        case Act::TaskbarComes: return event.x != 0 ? "the taskbar comes and announces itself" : "the taskbar comes";
         case Act::ScreenSaver: {
             const char* const how[] = {"a screen saver is chosen", "the chosen screen saver is cleared",
                                        "a policy sets a screen saver", "the policy's screen saver is cleared"};
@@ -491,8 +500,13 @@ Script ReadScript(const std::uint8_t* data, std::size_t size) {
     script.boxesHeld = (flags & 0x01) == 0;
     script.elevated = (flags & 0x02) != 0;
     script.lackFilter = (flags & 0x04) != 0;
-    script.shellRefusesAtStart = (flags & 0x08) != 0;
+    script.taskbar = (flags & 0x08) != 0 ? Taskbar::Late : (flags & 0x80) != 0 ? Taskbar::Misreports : Taskbar::Ready;
     script.screenSaver = flags >> 4 & 3;
+    // Mostly within the two minutes it is waited for; now and then never.
+    if (script.taskbar == Taskbar::Late)
+        if (const std::uint8_t late = input.Byte(); late < 200)
+            script.events.push_back(
+                {.when = (late + 1u) * 1000u, .act = Act::TaskbarComes, .x = (flags & 0x40) != 0 ? 1 : 0, .text = {}});
     ReadKey(input, script);
     Size screen = Pick(Screens, input.Byte());
     script.width = screen.width;
@@ -505,7 +519,11 @@ Script ReadScript(const std::uint8_t* data, std::size_t size) {
         if (when > LongestScript) break;
         script.events.push_back(ReadEvent(input, when, screen));
     }
-    script.timeLimit = when + Aftermath;
+    DWORD last = when;
+    for (const Event& event : script.events) last = std::max(last, event.when);
+    script.timeLimit = last + Aftermath;
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const Event& a, const Event& b) { return a.when < b.when; });
     return script;
 }
 
@@ -528,14 +546,14 @@ void Prepare(const Script& script) {
         if (value.present) Sim::SeedValue(SettingsKey, value.name, value.type, value.data);
     if (!script.startFailure.empty())
         Sim::FailRegistryCall(script.startFailure, script.startFailureNth, script.startFailureError);
-    if (script.shellRefusesAtStart) {
+    if (script.taskbar == Taskbar::Late) {
         Sim::RefuseShell(true);
         Scripted.shellRefuses = true;
-        // Until the program first waits: only its start meets a refusing shell.
-        Sim::At(0, [] {
-            Sim::RefuseShell(false);
-            Scripted.shellRefuses = false;
-        });
+    }
+    if (script.taskbar == Taskbar::Misreports) {
+        Sim::MisreportShell(true);
+        // Until the program first waits: only its first add is answered wrong.
+        Sim::At(0, [] { Sim::MisreportShell(false); });
     }
     for (const Event& event : script.events) Sim::At(event.when, [&event] { Carry(event); });
     Sim::SetTimeLimit(script.timeLimit);
@@ -546,7 +564,9 @@ void PrintScript(const Script& script) {
                  script.hidden ? " (no permanent icon)" : "");
     std::fprintf(stderr, "  message boxes %s%s%s%s\n", script.boxesHeld ? "wait for an answer" : "answered at once",
                  script.elevated ? ", elevated" : "", script.lackFilter ? ", no message filter" : "",
-                 script.shellRefusesAtStart ? ", the shell refuses at start" : "");
+                 script.taskbar == Taskbar::Late         ? ", the taskbar is late at start"
+                 : script.taskbar == Taskbar::Misreports ? ", the taskbar answers the first add with failure"
+                                                         : "");
     const char* const savers[] = {"no screen saver chosen", "a screen saver chosen", "a screen saver set by policy",
                                   "an empty screen saver value"};
     std::fprintf(stderr, "  %s; screen %d x %d\n", savers[script.screenSaver], script.width, script.height);

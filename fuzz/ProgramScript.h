@@ -37,7 +37,12 @@ enum class Act {
     RefuseSwitch,  // Windows refuses the screen-saver flag, or takes it again
     ScreenSaver,   // one chosen or not, by the user or by policy
     EndSession,    // log-off, shut-down, the Restart Manager, or a log-off another program cancels
+    TaskbarComes,  // a taskbar late at start is ready (x: it announces itself)
 };
+
+// The taskbar as the program starts: ready; late, refusing every call until
+// it comes (if ever); or one that takes the first add but answers failure.
+enum class Taskbar { Ready, Late, Misreports };
 
 struct Event {
     DWORD when;
@@ -61,7 +66,7 @@ struct Script {
     bool boxesHeld;
     bool elevated;
     bool lackFilter;
-    bool shellRefusesAtStart;
+    Taskbar taskbar;
     int screenSaver;  // 0 none, 1 chosen, 2 chosen by policy, 3 an empty value
     Key key;
     std::vector<StoredValue> values;

@@ -3,7 +3,7 @@
 // failed reads. After the load every key handle is closed, and each field
 // holds its stored value when that is exactly 4 bytes, else what it held
 // before; the repair leaves usable corners; a save then loads back unchanged.
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "settings/Settings.h"
 #include "tests/ProgramState.h"
 

@@ -3,13 +3,15 @@
 // holds for any tick: its state in range, and no more platform calls than
 // three queries, one image load, one tray call, one flag change or start,
 // one display request and, after a start, the one message that follows it.
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "tests/ProgramState.h"
+#include "watch/Hold.h"
 #include "watch/Watch.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -116,7 +118,7 @@ void CheckedTick() {
     // Nobody but the watcher touches the flag here, and it starts on.
     Check(SwitchRefused || Sim::SaverFlag() == (SaverSuppressed == 0),
           "the screen-saver flag disagrees with SaverSuppressed");
-    Check(Sim::DisplayKeptOn() == (DisplayRequested == 1), "the display request disagrees with DisplayRequested");
+    Check(Sim::DisplayKeptOn() == DisplayRequested, "the display request disagrees with DisplayRequested");
 
     Check(calls.size() >= 3 && calls[0] == "GetSystemMetrics(SM_CXSCREEN)" &&
               calls[1] == "GetSystemMetrics(SM_CYSCREEN)" && calls[2] == "GetCursorPos()",
@@ -160,11 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The program as start-up leaves it.
     IconHidden = input.ConsumeBool() ? 1 : 0;
     if (input.ConsumeBool()) NewSettings(input);
-    AppInstance = Sim::Instance();
-    FillTrayRecord(Window);
-    SetTrayTip("Dozwell Active");
-    SetTrayImage(ActiveIcon);
-    if (IconHidden == 0) AddTrayIcon();
+    LeaveAsStarted(Window, IconHidden == 0);
     std::int32_t width = 640, height = 480;
     if (input.ConsumeBool()) NewScreen(input, width, height);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Static analysis of the program's code: every source file under src/ that
-# either build compiles (the simulated desktop aside) and the src/platform,
+# either build compiles and the src/platform,
 # src/watch, src/settings and src/shell headers they include. clang-tidy with
 # the checks of .clang-tidy, then cppcheck with the suppressions of
 # .cppcheck-suppressions; each file is analysed with the compile command of

@@ -4,8 +4,7 @@ reads.
 
     python3 scripts/analysed-files.py NATIVE_BUILD WINDOWS_BUILD OUT
 
-Every file under src/ that either build compiles, the simulated desktop
-(src/platform/sim/) aside, is analysed once: with the native build's
+Every file under src/ that either build compiles is analysed once: with the native build's
 commands where that build compiles it, else with the Windows build's.
 Writes OUT/native-files and OUT/windows-files, one path a line, and
 OUT/windows/compile_commands.json with the Windows-only files' commands.
@@ -19,7 +18,6 @@ import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 SOURCES = os.path.join(ROOT, "src") + os.sep
-SIMULATED = os.path.join(ROOT, "src", "platform", "sim") + os.sep
 # GCC options that clang does not know, and that change no meaning of the code.
 GCC_ONLY = ("-mpreferred-stack-boundary=", "-fno-tree-loop-distribute-patterns")
 
@@ -30,7 +28,7 @@ def program_entries(build):
     found = {}
     for entry in entries:
         path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        if path.startswith(SOURCES) and not path.startswith(SIMULATED):
+        if path.startswith(SOURCES):
             # Dozwell.exe's own command before the comparison exe's.
             if path not in found or "/Dozwell.dir/" in entry.get("output", ""):
                 found[path] = entry

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Validates the workflows in .github/workflows against the schema of GitHub's
-# workflow files, offline, with action-validator from the npm registry: the
-# versions in tools/workflow-validator, installed on first use into
-# build/tools (WebAssembly; its packages run no install scripts and fetch
-# nothing when they run). A copy of each workflow with a planted fault must
-# fail, or the validator validates nothing.
+# workflow files, offline, with action-validator: the versions pinned in
+# tools/workflow-validator, which scripts/setup.sh installs into build/tools.
+# A copy of each workflow with a planted fault must fail, or the validator
+# validates nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v npm >/dev/null || { echo "check-workflows: npm is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 tools=build/tools/workflow-validator
 validator=$tools/node_modules/.bin/action-validator
-if [ ! -x "$validator" ] || ! cmp -s tools/workflow-validator/package-lock.json "$tools/package-lock.json"; then
-    rm -rf "$tools"
-    mkdir -p "$tools"
-    cp tools/workflow-validator/package.json tools/workflow-validator/package-lock.json "$tools"/
-    (cd "$tools" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+command -v node >/dev/null || { echo "check-workflows: Node.js is missing; bash scripts/setup.sh installs it" >&2; exit 2; }
+if [ ! -x "$validator" ]; then
+    echo "check-workflows: the workflow validator is not installed in $tools; bash scripts/setup.sh installs it" >&2
+    exit 2
+fi
+if ! cmp -s tools/workflow-validator/package-lock.json "$tools/package-lock.json"; then
+    echo "check-workflows: $tools holds other versions than tools/workflow-validator pins; bash scripts/setup.sh installs those" >&2
+    exit 2
 fi
 
 planted=$(mktemp --suffix=.yml)

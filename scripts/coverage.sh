@@ -3,7 +3,7 @@
 # with clang's source-based coverage in build/coverage, replays the corpus of
 # fuzz/corpus/NAME once, and reports line and function coverage of the
 # program's code (src/watch, src/settings, src/shell), then of the simulated
-# desktop (src/platform/sim) on its own.
+# desktop (sim) on its own.
 #   scripts/coverage.sh            the whole-program fuzzer's corpus
 #   scripts/coverage.sh watch      another fuzzer's
 # Not part of the test command.
@@ -33,6 +33,6 @@ report() {
 }
 echo "== coverage: the program (src/watch, src/settings, src/shell)"
 report src/watch src/settings src/shell
-echo "== coverage: the simulated desktop (src/platform/sim)"
-report src/platform/sim
+echo "== coverage: the simulated desktop (sim)"
+report sim
 echo "Lines not reached: llvm-cov-14 show $build/fuzz/fuzz_$name -instr-profile=$build/coverage.profdata src/shell"

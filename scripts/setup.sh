@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building and testing Dozwell needs on Debian, and nothing that
 # is already there. Safe to run again.
-#   scripts/setup.sh          everything (builds, tests, analysis)
+#   scripts/setup.sh          everything (builds, tests, analysis, and the
+#                             workflow validator, so that the tests need no network)
 #   scripts/setup.sh run      just what building and running Dozwell.exe needs
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
+mode=${1:-all}
 run_packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
               wine wine32:i386 xvfb xdotool x11-xserver-utils x11-utils imagemagick bc)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                clang libclang-rt-14-dev cppcheck clang-tidy valgrind python3-pefile osslsigncode openssl)
 
-case "${1:-all}" in
+case $mode in
     run) wanted=("${run_packages[@]}") ;;
     *) wanted=("${test_packages[@]}") ;;
 esac
@@ -21,23 +24,38 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
-# The workflow validator comes from the npm registry (scripts/check-workflows.sh);
-# any Node.js with npm will do, Debian's or one installed otherwise.
-if [ "${1:-all}" != run ] && ! command -v npm >/dev/null; then
+# The workflow validator runs on Node.js: any with npm will do, Debian's or
+# one installed otherwise.
+if [ "$mode" != run ] && ! command -v npm >/dev/null; then
     missing+=(nodejs npm)
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    echo "setup: installing ${missing[*]}"
+    # Wine runs the 32-bit exe, which needs Debian's i386 packages.
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
+[ "$mode" = run ] && exit 0
 
-echo "setup: installing ${missing[*]}"
-# Wine runs the 32-bit exe, which needs Debian's i386 packages.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo[@]}" dpkg --add-architecture i386
+# The versions pinned in tools/workflow-validator, from the npm registry, into
+# build/tools as the user (WebAssembly; its packages run no install scripts
+# and fetch nothing when they run). scripts/check-workflows.sh runs it.
+tools=build/tools/workflow-validator
+if [ ! -x "$tools/node_modules/.bin/action-validator" ] ||
+    ! cmp -s tools/workflow-validator/package-lock.json "$tools/package-lock.json"; then
+    echo "setup: installing the workflow validator into $tools"
+    rm -rf "$tools"
+    mkdir -p "$tools"
+    cp tools/workflow-validator/package.json tools/workflow-validator/package-lock.json "$tools"/
+    (cd "$tools" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
+        { rm -rf "$tools"; echo "setup: npm could not install the workflow validator" >&2; exit 1; }
 fi
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the unit tests on the simulated desktop (with
-# AddressSanitizer and UndefinedBehaviorSanitizer), static analysis, the
-# fuzzers (saved corpus, then a bounded run), then the checks of Dozwell.exe
+# AddressSanitizer and UndefinedBehaviorSanitizer), the include floors and
+# static analysis, the fuzzers (saved corpus, then a bounded run), then the
+# checks of Dozwell.exe
 # itself (imports, size, headers, an independent parser, a second identical
 # build by the plain-named tools, the ZIP, plain and signed) and its runs
 # under Wine on a virtual display, dozwell-check.exe's among them, whose log
-# it prints; last, it validates the Windows workflow.
+# it prints; then it validates the Windows workflow, and last it prints the
+# ZIPs' SHA-256.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +30,7 @@ labelled native
 ctest --preset native -j "$jobs"
 
 echo "== static analysis"
+python3 scripts/check-floors.py
 bash scripts/analyse.sh
 
 echo "== fuzzing"
@@ -47,5 +50,10 @@ cat build/windows/dozwell-check-wine.log
 
 echo "== the Windows workflow"
 bash scripts/check-workflows.sh
+
+# At the end, where they are seen, to compare with a copy of either ZIP.
+echo "== the ZIPs' SHA-256"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake)
+sha256sum "build/windows/Dozwell-$version-win32.zip" "build/windows/Dozwell-$version-check.zip"
 
 echo "== all tests passed"

@@ -146,6 +146,13 @@ shot 07-about-box
 e2e_dialog_keys "About Dozwell" Return || e2e_fail "cannot press Enter in the About box"
 e2e_check "About box closed with Enter" e2e_poll 5 e2e_not e2e_driver_quiet dialog "About Dozwell"
 
+step "Dozwell Active from the menu: watching switched off"
+{ e2e_open_menu && e2e_menu_choose down down down return; } || e2e_abort "no tray menu"
+e2e_mouse "$MIDDLE_X" "$MIDDLE_Y"
+e2e_expect_picture 3 InactiveIcon "watching off: InactiveIcon (yellow question mark)"
+tray_shot 08-tray-watching-off
+e2e_expect_eq "$(e2e_tray_tip)" "Dozwell Inactive" "watching off: the tip says so"
+
 step "Exit from the menu"
 { e2e_open_menu && e2e_menu_choose down down down down return; } || e2e_abort "no tray menu"
 rc=$(e2e_wait_exit app 10) || e2e_abort "Dozwell still running 10 s after Exit"

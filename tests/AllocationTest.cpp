@@ -2,10 +2,10 @@
 // binary count while a test asks them to, and many ticks of every path, the
 // call log off, find the count still at zero.
 #include "ProgramState.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "watch/Watch.h"
@@ -91,11 +91,8 @@ protected:
     void SetUp() override {
         ResetProgramState();
         Sim::SetCallLog(false);
-        AppInstance = Sim::Instance();
-        FillTrayRecord(Window);
-        SetTrayTip("Dozwell Active");
-        SetTrayImage(ActiveIcon);  // the desktop reads its resource file on the first load
-        AddTrayIcon();
+        // The desktop reads its resource file on the first image load, here.
+        LeaveAsStarted(Window, true);
     }
 };
 
@@ -115,7 +112,8 @@ TEST_P(TickAllocationTest, ManyTicksAllocateNothing) {
         for (int tick = 0; tick < 1000; ++tick) {
             DwellTicks = path.dwell;
             SaverLaunched = path.launched;
-            SaverSuppressed = DisplayRequested = path.suppressed;
+            SaverSuppressed = path.suppressed;
+            DisplayRequested = path.suppressed != 0;
             WatchCorners(Window);
         }
     });

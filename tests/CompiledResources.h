@@ -1,7 +1,7 @@
 // The compiled resource file that also goes into Dozwell.exe, read once.
 #pragma once
 
-#include "platform/sim/ResFile.h"
+#include "sim/ResFile.h"
 
 #include <cstdint>
 #include <vector>

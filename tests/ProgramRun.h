@@ -4,10 +4,11 @@
 #pragma once
 
 #include "ProgramState.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "watch/Watch.h"

@@ -1,15 +1,19 @@
 // The program's process-wide state as it is when the process starts, on a
-// fresh simulated desktop. ctest runs each test in a process of its own; this
-// makes a test independent of the others when the binary runs them all.
+// fresh simulated desktop, and as its start leaves it. ctest runs each test
+// in a process of its own; this makes a test independent of the others when
+// the binary runs them all.
 #pragma once
 
-#include "platform/SimDesktop.h"
+#include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "settings/SettingsDialog.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/SaverNotice.h"
-#include "shell/Startup.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "sim/SimDesktop.h"
+#include "watch/Hold.h"
 #include "watch/Watch.h"
 
 inline void ResetProgramState() {
@@ -18,12 +22,24 @@ inline void ResetProgramState() {
     Active = 1;
     IconHidden = 0;
     Leaving = false;
+    IconOwed = false;
     AppInstance = nullptr;
     TrayPopup = nullptr;
-    DwellTicks = SaverLaunched = SaverSuppressed = DisplayRequested = VisitIconAdded = 0;
+    DwellTicks = SaverLaunched = SaverSuppressed = 0;
+    DisplayRequested = VisitIconAdded = false;
     ScreenWidth = ScreenHeight = 0;
     TrayIcon = {};
-    TrayIconShown = 0;
-    SaverNoticeGiven = 0;
+    TrayIconShown = false;
+    SaverNoticeGiven = false;
     PendingNowCorner = PendingNeverCorner = 0;
+}
+
+// What the window's creation leaves for the watcher, without the window: the
+// tray record with its first tip and picture, and the icon in the tray if asked.
+inline void LeaveAsStarted(HWND window, bool iconInTray) {
+    AppInstance = Sim::Instance();
+    FillTrayRecord(window);
+    SetTrayTip("Dozwell Active");
+    SetTrayImage(ActiveIcon);
+    if (iconInTray) AddTrayIcon();
 }

@@ -3,7 +3,7 @@
 
 #include "res/ResourceIds.h"
 #include "CompiledResources.h"
-#include "platform/sim/ResFile.h"
+#include "sim/ResFile.h"
 
 #include <gtest/gtest.h>
 

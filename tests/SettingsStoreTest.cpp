@@ -1,7 +1,7 @@
 // The settings record in the simulated registry: what a save leaves in the
 // key, what a load takes from keys whole, broken or missing, the repair of the
 // corners, and the registry behaviour the loader depends on.
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "settings/Settings.h"
 
 #include <gmock/gmock.h>

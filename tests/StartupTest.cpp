@@ -1,10 +1,11 @@
 // The whole program on the simulated desktop: WinMain from start to exit,
 // with the user's actions at explicit times on the virtual clock.
 #include "ProgramRun.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/CommandLine.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "watch/Watch.h"
@@ -205,44 +206,6 @@ TEST_F(ProgramTest, LaunchStartOneStartsTheSaverDuringCreationOnly) {
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(Sim::SaverStarts(), starts);
     }
-}
-
-TEST_F(ProgramTest, FailedAddShowsTheBoxAndEndsWithoutReadingTheRegistry) {
-    StoreSettings({TopLeft, BottomRight, 3, 1});
-    Sim::RefuseShell(true);
-    EXPECT_EQ(Run(), 0);
-    ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
-    EXPECT_EQ(Sim::MessageBoxes()[0].owner, MainWindow());
-    EXPECT_EQ(Sim::MessageBoxes()[0].text, "Error creating Shell Icon");
-    EXPECT_EQ(Sim::MessageBoxes()[0].caption, "Error");
-    EXPECT_EQ(Sim::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
-    EXPECT_THAT(Sim::CallsNamed({"RegOpenKeyExA", "RegQueryValueExA", "GetSystemMetrics"}), IsEmpty());
-    EXPECT_EQ(Sim::SaverStarts(), 0);
-    EXPECT_THAT(Sim::CallsNamed({"SetTimer", "KillTimer"}),
-                ElementsAre("SetTimer(Dozwell, 1, 1000, NULL)", "KillTimer(Dozwell, 1)"));
-    EXPECT_EQ(Settings.CornerSize, 3);
-}
-
-// The shell comes up while the failed start's box is open (the program was
-// started before the taskbar): the program is on its way out and takes no
-// icon back, so nothing of it can be opened before it ends.
-TEST_F(ProgramTest, AFailedStartTakesNoIconBackWhenTheShellComesUp) {
-    StoreSettings({BottomLeft, TopRight, 9, 0});
-    Sim::HoldMessageBoxes(true);
-    Sim::RefuseShell(true);
-    Sim::At(500, [] {
-        Sim::RefuseShell(false);
-        Sim::RestartShell();
-    });
-    std::vector<Sim::TrayEntry> whileOpen = {{}};
-    Sim::At(600, [&] { whileOpen = Sim::TrayIcons(); });
-    Sim::At(1000, [] { Sim::AnswerMessageBox(IDOK); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Sim::Now(), 1000u);
-    EXPECT_THAT(whileOpen, IsEmpty());
-    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
-    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_ADD")));
-    EXPECT_THAT(Sim::CallsNamed({"RegOpenKeyExA", "RegCreateKeyExA"}), IsEmpty());
 }
 
 TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {

@@ -1,10 +1,11 @@
 // The corner watcher on a 640 x 480 simulated screen: the hit test, then
 // visits played tick by tick with the exact calls each tick makes.
 #include "ProgramState.h"
-#include "platform/SimDesktop.h"
+#include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "watch/Watch.h"
@@ -118,11 +119,7 @@ class WatchCornersTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        AppInstance = Sim::Instance();
-        // The record as start-up leaves it.
-        FillTrayRecord(Window);
-        SetTrayTip("Dozwell Active");
-        SetTrayImage(ActiveIcon);
+        LeaveAsStarted(Window, false);
     }
 
     void ShowIcon() {
@@ -142,7 +139,7 @@ protected:
             EXPECT_EQ(DwellTicks, step.dwell);
             EXPECT_EQ(SaverLaunched, step.launched);
             EXPECT_EQ(SaverSuppressed, step.suppressed);
-            EXPECT_EQ(DisplayRequested == 1, Sim::DisplayKeptOn());
+            EXPECT_EQ(DisplayRequested, Sim::DisplayKeptOn());
         }
     }
 };

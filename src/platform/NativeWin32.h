@@ -2,7 +2,7 @@
 //
 // Written from what the program relies on: the names, values and argument
 // orders it calls with. Every function here is implemented by the simulated
-// desktop (src/platform/sim/).
+// desktop (sim/).
 #pragma once
 
 #include <cstdint>
@@ -319,6 +319,7 @@ EXECUTION_STATE WINAPI SetThreadExecutionState(EXECUTION_STATE flags);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procedureName);
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
+DWORD WINAPI GetTickCount(void);
 
 // SHELL32
 BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);

@@ -2,7 +2,7 @@
 //
 // On Windows this is the system's own headers. Everywhere else it is our
 // declaration of the subset the program uses, implemented by the simulated
-// desktop in src/platform/sim/.
+// desktop in sim/.
 #pragma once
 
 #ifdef _WIN32

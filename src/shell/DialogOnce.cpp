@@ -1,6 +1,6 @@
 #include "shell/DialogOnce.h"
 
-#include "shell/Startup.h"
+#include "shell/AppState.h"
 
 void OpenDialogOnce(HWND* shown, int dialogTemplate, HWND owner, DLGPROC procedure) {
     if (*shown != nullptr) {

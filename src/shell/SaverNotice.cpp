@@ -4,11 +4,10 @@ static const char DesktopKey[] = "Control Panel\\Desktop";
 static const char DesktopPolicyKey[] = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
 static const char ScreenSaverValue[] = "SCRNSAVE.EXE";
 
-std::int32_t SaverNoticeGiven = 0;
+bool SaverNoticeGiven = false;
 
-// False only when the key says for certain that there is none: the key or the
-// value is missing, or the value is empty. Any other failure to read counts as
-// chosen, so that the user is never told something we only guessed.
+// Only a missing key or value, or an empty value, says there is none: any
+// other failure counts as chosen, so that the user is never told a guess.
 static bool KeyNamesScreenSaver(const char* path) {
     HKEY key;
     LSTATUS status = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
@@ -24,8 +23,7 @@ static bool KeyNamesScreenSaver(const char* path) {
 // A policy's screen saver counts as much as the user's own choice.
 static bool ScreenSaverChosen() { return KeyNamesScreenSaver(DesktopPolicyKey) || KeyNamesScreenSaver(DesktopKey); }
 
-// Opens the system's Screen Saver Settings by the full path of control.exe,
-// so that no program of that name in the current folder runs instead.
+// By control.exe's full path, so that no program of that name in the current folder runs instead.
 static void OpenScreenSaverSettings(HWND window) {
     static const char Program[] = "\\control.exe";
     char path[MAX_PATH];
@@ -35,14 +33,12 @@ static void OpenScreenSaverSettings(HWND window) {
     ShellExecuteA(window, "open", path, "desk.cpl,,@screensaver", nullptr, SW_SHOWNORMAL);
 }
 
-// The screen saver was asked to start. Without one chosen nothing started,
-// which the user would otherwise take for Dozwell not working: say so, once.
-// A program in the background opens it, so it must come to the front, or it
-// could open unseen behind the user's window with no taskbar button.
+// Without a screen saver chosen the request started nothing, which the user
+// would take for Dozwell not working: say so once, in front of their window.
 LRESULT OnSaverRequested(HWND window) {
-    if (SaverNoticeGiven == 1 || ScreenSaverChosen()) return 0;
+    if (SaverNoticeGiven || ScreenSaverChosen()) return 0;
     // Before the box: a start while it is open must not open another.
-    SaverNoticeGiven = 1;
+    SaverNoticeGiven = true;
     const int answer = MessageBoxA(window,
                                    "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
                                    "Open the Screen Saver Settings now?",

@@ -1,9 +1,10 @@
 #include "shell/Tray.h"
 
-#include "shell/Startup.h"
+#include "shell/AppState.h"
+#include "shell/WindowMessages.h"
 
 NOTIFYICONDATAA TrayIcon;
-std::int32_t TrayIconShown = 0;
+bool TrayIconShown = false;
 
 void FillTrayRecord(HWND window) {
     TrayIcon.cbSize = TrayRecordSize;
@@ -24,12 +25,12 @@ void SetTrayTip(const char* text) {
     TrayIcon.szTip[length] = 0;
 }
 
-// Changes the record only; the shell sees the image at the next add or modify.
+// The shell sees the new image only at the next add or modify.
 void SetTrayImage(int image) { TrayIcon.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(image)); }
 
 BOOL AddTrayIcon() {
     const BOOL added = Shell_NotifyIconA(NIM_ADD, &TrayIcon);
-    if (added) TrayIconShown = 1;
+    if (added) TrayIconShown = true;
     return added;
 }
 
@@ -37,10 +38,6 @@ BOOL ModifyTrayIcon() { return Shell_NotifyIconA(NIM_MODIFY, &TrayIcon); }
 
 BOOL DeleteTrayIcon() {
     const BOOL deleted = Shell_NotifyIconA(NIM_DELETE, &TrayIcon);
-    if (deleted) TrayIconShown = 0;
+    if (deleted) TrayIconShown = false;
     return deleted;
-}
-
-void RemoveTrayIcon() {
-    if (TrayIconShown == 1) DeleteTrayIcon();
 }

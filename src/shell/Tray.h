@@ -3,19 +3,14 @@
 
 #include "platform/Win32.h"
 
-#include <cstdint>
-
-// The shell reports mouse events over the icon with this message.
-constexpr UINT TrayCallbackMessage = WM_USER;
-
 // The record in its first form: a 64-character tip and nothing after it.
 constexpr DWORD TrayRecordSize = 88;
 constexpr int TrayTipSize = 64;
 
 extern NOTIFYICONDATAA TrayIcon;
-// 1 from an add that the shell took to a delete that it took: our icon is in
+// From an add that the shell took to a delete that it took: our icon is in
 // the tray, as far as the shell's answers tell.
-extern std::int32_t TrayIconShown;
+extern bool TrayIconShown;
 
 // The fields that never change: which window's icon it is, and how it reports.
 void FillTrayRecord(HWND window);
@@ -24,6 +19,3 @@ void SetTrayImage(int image);
 BOOL AddTrayIcon();
 BOOL ModifyTrayIcon();
 BOOL DeleteTrayIcon();
-// The program or the session is ending: our icon, if the shell still holds
-// one, goes with it, whichever way the end came.
-void RemoveTrayIcon();

@@ -3,11 +3,12 @@
 #include "res/ResourceIds.h"
 #include "settings/SettingsDialog.h"
 #include "shell/AboutDialog.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
 #include "shell/Tray.h"
+#include "shell/WindowMessages.h"
 #include "watch/Hold.h"
 
-std::int32_t Active = 1;
+HMENU TrayPopup = nullptr;
 
 // A right click: the menu opens at the cursor. The window must be in front,
 // or the menu would not close when the user clicks elsewhere.
@@ -39,16 +40,14 @@ LRESULT OnInitMenu() {
     return 0;
 }
 
-// Switches watching on or off. Hidden, the icon's picture belongs to the
-// corners alone, so the command does nothing then. Off, a Sleep Never visit
-// keeps the screen saver held off until watching is on again and the cursor
-// has left, but the display may go dark meanwhile.
+// Hidden, the icon's picture belongs to the corners alone, so this does
+// nothing. Off, a Sleep Never hold stays, but the display may go dark.
 static void ToggleActive() {
     if (IconHidden == 1) return;
     Active = Active == 0 ? 1 : 0;
     CheckActiveItem();
     if (Active == 0) {
-        GiveDisplayBack();
+        EndDisplayRequest();
         SetTrayTip("Dozwell Inactive");
         SetTrayImage(InactiveIcon);
     } else {
@@ -58,8 +57,8 @@ static void ToggleActive() {
     ModifyTrayIcon();
 }
 
-// Ends the message loop; the window stays until the process ends. A hidden
-// icon that a visit shows goes at the program's end (RemoveTrayIcon).
+// Ends the message loop; the window stays until the process ends, and a
+// hidden icon that a visit shows goes with the program.
 static void Exit() {
     if (IconHidden == 0) DeleteTrayIcon();
     PostQuitMessage(0);

@@ -3,10 +3,8 @@
 
 #include "platform/Win32.h"
 
-#include <cstdint>
-
-// 1 while the corners are watched; switched from the menu, never saved.
-extern std::int32_t Active;
+// Sub-menu 0 of the window's menu, taken when the window is created.
+extern HMENU TrayPopup;
 
 LRESULT OnTrayEvent(HWND window, WORD mouseMessage);
 LRESULT OnCommand(HWND window, WORD command);

@@ -5,20 +5,16 @@
 
 #include <cstdint>
 
-// 1 from the visit's switch-off of the screen-saver flag until Windows has
-// taken it back on: a refused switch-on leaves it 1, still owed. While
-// watching is off it stays as it is; the flag comes back only when a tick
-// finds the cursor in neither corner, or when the program or the session ends.
+// 1 from the visit's switch-off of the flag until Windows has taken it back on.
 extern std::int32_t SaverSuppressed;
-// 1 while we ask Windows to keep the display on, which is only while the
-// last tick with watching on found the cursor in the Sleep Never corner.
-extern std::int32_t DisplayRequested;
+// Only while the last tick with watching on found the cursor in the Sleep Never corner.
+extern bool DisplayRequested;
 
-// A tick in the Sleep Never corner: the flag off, once per visit, and the display on.
+// A tick in the Sleep Never corner: the flag off, once per visit, and the display kept on.
 void TakeHold();
-// The visit is over: the flag back on (if Windows takes it) and the display request ended.
-void GiveHoldBack();
-// The cursor is no longer known to rest in the Sleep Never corner, or watching is off.
-void GiveDisplayBack();
-// The program or the session ends: nothing will be left to give it back later.
-void GiveHoldBackAtEnd();
+// The visit is over: the flag back on and the display request ended.
+void ReleaseHold();
+// The display request alone: the cursor is no longer known to rest in the corner.
+void EndDisplayRequest();
+// The program or the session ends: nothing would be left to release the hold later.
+void ReleaseHoldAtExit();

@@ -1,5 +1,7 @@
 #include "watch/ScreenSaver.h"
 
+#include "shell/WindowMessages.h"
+
 LRESULT StartScreenSaver(HWND window) {
     const LRESULT started = DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
     PostMessageA(window, SaverRequestedMessage, 0, 0);

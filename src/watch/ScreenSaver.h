@@ -3,10 +3,5 @@
 
 #include "platform/Win32.h"
 
-// Posted after every request to start the screen saver, which Windows may
-// not have carried out (none chosen, say); what the request led to is looked
-// at in its own message, outside the caller's.
-constexpr UINT SaverRequestedMessage = WM_USER + 2;
-
-// The request's result, which is the caller's.
+// Returns the request's result, which is the caller's; SaverRequestedMessage follows it.
 LRESULT StartScreenSaver(HWND window);

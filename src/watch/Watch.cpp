@@ -1,15 +1,14 @@
 #include "watch/Watch.h"
 
 #include "res/ResourceIds.h"
-#include "shell/Startup.h"
+#include "shell/AppState.h"
 #include "shell/Tray.h"
-#include "shell/TrayMenu.h"
 #include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 
 std::int32_t DwellTicks = 0;
 std::int32_t SaverLaunched = 0;
-std::int32_t VisitIconAdded = 0;
+bool VisitIconAdded = false;
 std::int32_t ScreenWidth = 0;
 std::int32_t ScreenHeight = 0;
 
@@ -30,25 +29,21 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
     }
 }
 
-// Puts a corner's picture in the tray: a hidden icon comes into being for the
-// visit, a permanent one just changes, and so does a hidden one that this
-// visit added in the other corner, if it is still there. Only that one: an
-// icon left from an earlier visit may be one the shell lost in a restart that
-// never reached us, and only an add brings it back.
+// A hidden icon is added for the visit, and modified only if this visit added
+// it: one left from an earlier visit may be lost to an unheard shell restart.
 static void ShowTrayImage(int image) {
     SetTrayImage(image);
-    if (IconHidden == 0 || (VisitIconAdded == 1 && TrayIconShown == 1))
+    if (IconHidden == 0 || (VisitIconAdded && TrayIconShown))
         ModifyTrayIcon();
     else if (AddTrayIcon())
-        VisitIconAdded = 1;
+        VisitIconAdded = true;
 }
 
 // The cursor rests in the Sleep Now corner: the first tick of the visit shows
 // it, the second starts the screen saver, and that is all for this visit.
 static LRESULT OnSleepNowTick(HWND window) {
-    // Straight from the Sleep Never corner: the screen saver stays held off
-    // through this visit, but the display may sleep.
-    GiveDisplayBack();
+    // Straight from the Sleep Never corner the screen saver stays held off, but the display may sleep.
+    EndDisplayRequest();
     if (SaverLaunched != 0) return 0;
     if (DwellTicks == 0) ShowTrayImage(NowIcon);
     DwellTicks += 1;
@@ -58,12 +53,9 @@ static LRESULT OnSleepNowTick(HWND window) {
 }
 
 // The cursor rests in the Sleep Never corner: hold the screen saver off and
-// keep the display on, without writing the user's profile. The flag goes off
-// once per visit; the display is asked for again after anything that ended
-// the request while the visit went on (the Sleep Now corner, watching
-// switched off, a tick that could not see the cursor).
+// keep the display on, asked again after anything ended the request mid-visit.
 static LRESULT OnSleepNeverTick() {
-    if (DisplayRequested != 0) return 0;
+    if (DisplayRequested) return 0;
     TakeHold();
     ShowTrayImage(NeverIcon);
     return 0;
@@ -74,8 +66,8 @@ static LRESULT OnSleepNeverTick() {
 static LRESULT OnNoCornerTick() {
     DwellTicks = 0;
     SaverLaunched = 0;
-    VisitIconAdded = 0;
-    GiveHoldBack();
+    VisitIconAdded = false;
+    ReleaseHold();
     if (IconHidden == 0) {
         SetTrayImage(ActiveIcon);
         ModifyTrayIcon();
@@ -89,12 +81,11 @@ LRESULT WatchCorners(HWND window) {
     if (Active == 0) return 0;
     ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
-    // No position on the secure desktop (lock screen, elevation prompt); a
-    // zeroed one would be the top-left corner and start the screen saver there.
-    // The flag stays as it is, but a locked machine's display may go dark.
+    // No position on the secure desktop (lock screen, elevation prompt): a
+    // zeroed one would be the top-left corner. A locked display may go dark.
     POINT cursor;
     if (!GetCursorPos(&cursor)) {
-        GiveDisplayBack();
+        EndDisplayRequest();
         return 0;
     }
     if (CursorInCorner(Settings.NowCorner, cursor.x, cursor.y, ScreenWidth, ScreenHeight, Settings.CornerSize))

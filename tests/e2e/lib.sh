@@ -33,6 +33,8 @@ E2E_WATCHDOG_PID=""
 E2E_STARTED=()
 E2E_SCREEN_W=0
 E2E_SCREEN_H=0
+# The exit code of a test that Wine cannot serve (ctest's SKIP_RETURN_CODE).
+E2E_SKIPPED=77
 
 e2e_log() {
     local tenths=$((($(e2e_now) - E2E_T0) / 100))
@@ -76,7 +78,7 @@ e2e_init() {
 e2e_cleanup() {
     local rc=$?
     trap - EXIT TERM INT
-    [ "$rc" -ne 0 ] && E2E_FAILED=1
+    [ "$rc" -ne 0 ] && [ "$rc" -ne "$E2E_SKIPPED" ] && E2E_FAILED=1
     if [ "${WINEPREFIX:-}" = "$E2E_WORK/prefix" ] && [ -d "$WINEPREFIX" ]; then
         wineserver -k >/dev/null 2>&1
         timeout 10 wineserver -w >/dev/null 2>&1
@@ -157,6 +159,15 @@ e2e_expect_like() {
 e2e_abort() {
     e2e_fail "$*"
     exit 1
+}
+
+# e2e_skip REASON: the control showed that Wine cannot answer what the test
+# asks; ends the test as skipped, or as failed if a check failed before.
+e2e_skip() {
+    e2e_log "SKIP: $*"
+    [ "$E2E_FAILED" -ne 0 ] && exit 1
+    echo "$E2E_NAME: $E2E_PASSES passed, $E2E_FAILS failed, 1 skipped"
+    exit "$E2E_SKIPPED"
 }
 
 # e2e_done: the test's verdict and closing line.

@@ -58,7 +58,13 @@ int Usage()
         "  regdelete                 remove the settings key\n"
         "  saver                     SPI_GETSCREENSAVEACTIVE as 0 or 1\n"
         "  screen                    screen width and height\n"
-        "  cursor [X Y]              print, or set, the cursor position\n",
+        "  cursor [X Y]              print, or set, the cursor position\n"
+        "  trayprobe                 add a tray icon of its own and remove it:\n"
+        "                            prints added or refused\n"
+        "  standin FILE [announce]   a taskbar that is not ready yet: the first\n"
+        "                            Shell_TrayWnd, refusing every tray call and\n"
+        "                            printing it, until FILE exists; with\n"
+        "                            announce it then broadcasts TaskbarCreated\n",
         stderr);
     return Misuse;
 }
@@ -544,6 +550,93 @@ int CmdCursor(int count, char** args)
     return SetCursorPos(static_cast<int>(x), static_cast<int>(y)) ? Ok : Missing;
 }
 
+// An icon of the driver's own tells whether the shell takes adds just now.
+int CmdTrayProbe()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "WineDriverProbe";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    if (!window)
+        return Report(window, "probe window");
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = 1;
+    icon.uFlags = NIF_ICON | NIF_TIP;
+    icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    lstrcpynA(icon.szTip, "WineDriver probe", sizeof icon.szTip);
+    const bool added = Shell_NotifyIconA(NIM_ADD, &icon) != FALSE;
+    // Removed before the window goes: Wine's shell call blocks for seconds
+    // when the window is already being destroyed.
+    if (added)
+        Shell_NotifyIconA(NIM_DELETE, &icon);
+    DestroyWindow(window);
+    std::printf(added ? "added\n" : "refused\n");
+    return added ? Ok : Missing;
+}
+
+constexpr const char* TrayClass = "Shell_TrayWnd";
+constexpr UINT_PTR StandInTimer = 1;
+const char* StandInGoFile = nullptr;
+bool StandInAnnounces = false;
+
+// Wine's tray calls arrive as WM_COPYDATA with the call (NIM_ADD, ...) in
+// dwData and the caller's window in wParam; FALSE is the shell's refusal.
+LRESULT CALLBACK StandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        std::printf("refused %lu from %s\n", static_cast<unsigned long>(data->dwData),
+                    ClassOf(reinterpret_cast<HWND>(wParam)).c_str());
+        std::fflush(stdout);
+        return FALSE;
+    }
+    if (message == WM_TIMER && GetFileAttributesA(StandInGoFile) != INVALID_FILE_ATTRIBUTES) {
+        KillTimer(window, StandInTimer);
+        DestroyWindow(window);
+        if (StandInAnnounces)
+            PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+        std::printf("gone%s\n", StandInAnnounces ? ", TaskbarCreated broadcast" : "");
+        std::fflush(stdout);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Shell_NotifyIcon goes to the first top-level window of the taskbar's
+// class, so a topmost one comes before the real shell's.
+int CmdStandIn(const char* goFile, bool announce)
+{
+    StandInGoFile = goFile;
+    StandInAnnounces = announce;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = StandInProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = TrayClass;
+    if (!RegisterClassA(&windowClass))
+        return Report(nullptr, "class Shell_TrayWnd of its own");
+    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TrayClass, "", WS_POPUP, 0, 0,
+                                  0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!window)
+        return Report(window, "stand-in window");
+    if (FindWindowA(TrayClass, nullptr) != window) {
+        std::printf("not the first Shell_TrayWnd\n");
+        return Missing;
+    }
+    SetTimer(window, StandInTimer, 100, nullptr);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return Ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -613,6 +706,12 @@ int main(int argc, char** argv)
         result = CmdScreen();
     else if (command == "cursor")
         result = CmdCursor(count, args);
+    else if (command == "trayprobe" && count == 0)
+        result = CmdTrayProbe();
+    else if (command == "standin" && count == 1)
+        result = CmdStandIn(args[0], false);
+    else if (command == "standin" && count == 2 && std::strcmp(args[1], "announce") == 0)
+        result = CmdStandIn(args[0], true);
     else
         return Usage();
     std::fflush(stdout);

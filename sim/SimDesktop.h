@@ -7,7 +7,7 @@
 // call log, so a test can say "this tick made exactly these calls".
 #pragma once
 
-#include "Win32.h"
+#include "platform/Win32.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,7 +59,13 @@ struct TrayEntry {
 };
 std::vector<TrayEntry> TrayIcons();
 void RefuseShell(bool refuse);  // every Shell_NotifyIconA fails
-void RestartShell();            // the shell loses its icons and announces "TaskbarCreated"
+// Every Shell_NotifyIconA is carried out but answered with failure, as by a
+// busy taskbar that answers after the caller has stopped waiting.
+void MisreportShell(bool misreport);
+// Each Shell_NotifyIconA that fails keeps the caller waiting this long on the
+// clock, as a busy taskbar does (Windows waits 4 s for it).
+void SlowShell(DWORD wait);
+void RestartShell();  // the shell loses its icons and announces "TaskbarCreated"
 // ShellExecuteA's file and parameters, in the order the program asked.
 struct ShellRun {
     std::string file;

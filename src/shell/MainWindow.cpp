@@ -1,57 +1,51 @@
-#include "shell/Startup.h"
+#include "shell/MainWindow.h"
 
+#include "platform/User32Function.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
+#include "shell/AppState.h"
+#include "shell/CommandLine.h"
 #include "shell/SaverNotice.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
+#include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
 
-HINSTANCE AppInstance = nullptr;
-HMENU TrayPopup = nullptr;
-std::int32_t IconHidden = 0;
 bool Leaving = false;
+bool IconOwed = false;
 
-// The shell announces a restart with this; it has lost every tray icon then.
+// A taskbar announces itself with this when it comes, and again after a restart that lost every icon.
 static UINT TaskbarCreatedMessage = 0;
+// The start: a taskbar that has not come two minutes later never will.
+static DWORD StartedAt = 0;
 
 static const char WindowClassName[] = "Dozwell";
 
-// A function of user32.dll that an older Windows may lack, looked up at run
-// time so that the program starts there all the same; null when it is missing.
-// The program imports from user32.dll, so the module is there.
-static void (*User32Function(const char* name))() {
-    return reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), name));
-}
-
-// Windows stretches the dialogs of a program that does not say it draws at
-// the display's scale, and their text comes out blurred. Per monitor from
-// Windows 10 1703 on; before that, at the scale the session started with.
+// Windows stretches the dialogs of a program that does not say it draws at the
+// display's scale: per monitor from Windows 10 1703 on, else at the session's.
 static void DeclareDpiAwareness() {
-    typedef BOOL(WINAPI * ContextFunction)(DPI_AWARENESS_CONTEXT);
-    typedef BOOL(WINAPI * AwareFunction)();
-    if (const auto setContext = User32Function("SetProcessDpiAwarenessContext")) {
-        reinterpret_cast<ContextFunction>(setContext)(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    } else if (const auto setAware = User32Function("SetProcessDPIAware")) {
-        reinterpret_cast<AwareFunction>(setAware)();
-    }
+    if (const auto setContext = User32Function<BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT)>("SetProcessDpiAwarenessContext"))
+        setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    else if (const auto setAware = User32Function<BOOL(WINAPI*)()>("SetProcessDPIAware"))
+        setAware();
 }
 
-// An elevated program hears nothing that the unelevated shell broadcasts
-// unless it lets that one message through; Windows before 7 has no way to.
+// An elevated program hears nothing the unelevated shell broadcasts unless it
+// lets that one message through; Windows before 7 has no way to.
 static void LetTaskbarCreatedThrough(HWND window) {
-    typedef BOOL(WINAPI * MessageFilterFunction)(HWND, UINT, DWORD, void*);
     if (TaskbarCreatedMessage == 0) return;
-    const auto changeFilter = reinterpret_cast<MessageFilterFunction>(User32Function("ChangeWindowMessageFilterEx"));
-    if (changeFilter != nullptr) changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
+    if (const auto changeFilter =
+            User32Function<BOOL(WINAPI*)(HWND, UINT, DWORD, void*)>("ChangeWindowMessageFilterEx"))
+        changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
 }
 
-// However the program ends, nothing is left running to undo what a visit
-// did: the user's screen saver, the display and the tray get it back now.
-static void GiveEverythingBack() {
-    GiveHoldBackAtEnd();
-    RemoveTrayIcon();
+// However the program ends, nothing is left running to undo what a visit did.
+static void ReleaseEverythingAtExit() {
+    ReleaseHoldAtExit();
+    // An owed icon may be there all the same: the shell may have taken an add
+    // that it answered too late.
+    if (TrayIconShown || IconOwed) DeleteTrayIcon();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -87,7 +81,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         DispatchMessageA(&msg);
     }
     KillTimer(window, WatchTimer);
-    GiveEverythingBack();
+    ReleaseEverythingAtExit();
     return static_cast<int>(msg.wParam);
 }
 
@@ -96,7 +90,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_CREATE: return OnCreate(window);
         case WM_DESTROY: return OnDestroy(window);
         case WM_COMMAND: return OnCommand(window, LOWORD(wParam));
-        case WM_TIMER: return WatchCorners(window);
+        case WM_TIMER: return OnTimer(window);
         case WM_INITMENU: return OnInitMenu();
         case TrayCallbackMessage: return OnTrayEvent(window, LOWORD(lParam));
         case SaverRequestedMessage: return OnSaverRequested(window);
@@ -119,11 +113,10 @@ LRESULT OnCreate(HWND window) {
     SetTrayImage(ActiveIcon);
 
     IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
-    if (IconHidden == 0 && !AddTrayIcon()) {
-        Leaving = true;
-        MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK);
-        PostQuitMessage(0);
-        return 0;
+    // At sign-in the taskbar is often not ready yet: the icon is owed until it is.
+    if (IconHidden == 0) {
+        StartedAt = GetTickCount();
+        IconOwed = !AddTrayIcon();
     }
 
     LoadSettings();
@@ -139,29 +132,55 @@ LRESULT OnDestroy(HWND) {
     return 0;
 }
 
-// The session ends (log-off, shut-down), or the Restart Manager closes us for
-// an installer. Windows may end the process as soon as this returns, and the
-// code after the message loop would never run: give everything back now,
-// and let no later tick take the hold again. Closed by the Restart Manager,
-// the session goes on, and the program ends itself.
+// A refused add may mean that the shell has the icon already (it took an
+// earlier add but answered late): a modify tells.
+static bool PutIconInTray() {
+    if (!AddTrayIcon()) {
+        if (!ModifyTrayIcon()) return false;
+        TrayIconShown = true;
+    }
+    IconOwed = false;
+    return true;
+}
+
+// No taskbar took the icon in two minutes: without it nothing of Dozwell can
+// be reached, so the user is told, in front of their windows, and it ends.
+static LRESULT OnTaskbarNeverCame(HWND window) {
+    Leaving = true;
+    IconOwed = false;
+    ReleaseEverythingAtExit();
+    MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
+    PostQuitMessage(0);
+    return 0;
+}
+
+// A tick: the owed icon is asked for again (in time, not ticks: they come late
+// inside modal loops), then the corners are watched.
+LRESULT OnTimer(HWND window) {
+    if (Leaving) return 0;
+    if (IconOwed && !PutIconInTray() && GetTickCount() - StartedAt >= TaskbarWait) return OnTaskbarNeverCame(window);
+    return WatchCorners(window);
+}
+
+// The session ends, or the Restart Manager closes us for an installer. Windows
+// may end the process as soon as this returns: give everything back now.
 LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
     if (ending == FALSE) return 0;
     Leaving = true;
     KillTimer(window, WatchTimer);
-    GiveEverythingBack();
+    ReleaseEverythingAtExit();
+    // Closed by the Restart Manager, the session goes on: the program ends itself.
     if ((how & ENDSESSION_CLOSEAPP) != 0) PostQuitMessage(0);
     return 0;
 }
 
-// The shell restarted and lost our icon. Put it back as it stands, a hidden
-// one only if a corner visit is showing it; otherwise a hidden icon comes
-// back by itself on the next visit. A refused add may have found it back
-// already (a second notice came before we took the first): a modify tells.
+// A taskbar came up, new or restarted without our icon: put it there as it
+// stands; a hidden one only if a corner visit is showing it.
 LRESULT OnTaskbarCreated() {
     if (Leaving) return 0;
-    const bool wasShown = TrayIconShown == 1;
-    TrayIconShown = 0;
+    const bool wasShown = TrayIconShown;
+    TrayIconShown = false;
     if (IconHidden != 0 && !wasShown) return 0;
-    if (!AddTrayIcon() && ModifyTrayIcon()) TrayIconShown = 1;
+    PutIconInTray();
     return 0;
 }

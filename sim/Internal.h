@@ -1,7 +1,7 @@
 // Shared between the parts of the simulated desktop; tests use SimDesktop.h.
 #pragma once
 
-#include "../SimDesktop.h"
+#include "SimDesktop.h"
 
 #include <cstdint>
 #include <string>
@@ -72,6 +72,9 @@ void Destroy(HWND window);                      // children first, then WM_DESTR
 
 // Calls a window's procedure (window procedure or dialog procedure).
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A call that keeps its caller waiting: the clock moves on meanwhile.
+void PassTime(DWORD wait);
 
 // Takes the next message for the thread, advancing the virtual clock when
 // nothing is waiting. Returns false, with WM_QUIT in msg, when the program

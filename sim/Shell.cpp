@@ -9,6 +9,8 @@ namespace {
 
 std::vector<TrayEntry> Icons;
 bool ShellRefuses = false;
+bool ShellMisreports = false;
+DWORD ShellWait = 0;
 std::vector<ShellRun> Runs;
 
 // Icon handles carry their resource number, so the log and the tray can say
@@ -64,6 +66,8 @@ int IconNumber(HICON icon) {
 
 std::vector<TrayEntry> TrayIcons() { return Icons; }
 void RefuseShell(bool refuse) { ShellRefuses = refuse; }
+void MisreportShell(bool misreport) { ShellMisreports = misreport; }
+void SlowShell(DWORD wait) { ShellWait = wait; }
 
 void RestartShell() {
     Icons.clear();
@@ -79,6 +83,8 @@ void ResetShell() {
     Icons.clear();
     Icons.reserve(16);
     ShellRefuses = false;
+    ShellMisreports = false;
+    ShellWait = 0;
     Runs.clear();
 }
 
@@ -93,8 +99,9 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
     return Sim::IconHandle(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
 }
 
-BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
-    SIM_LOG("Shell_NotifyIconA(" + std::string(Sim::MessageName(message)) + ", " + Sim::RecordLabel(*data) + ")");
+namespace {
+
+BOOL Notify(DWORD message, const NOTIFYICONDATAA* data) {
     if (Sim::ShellRefuses) return FALSE;
     auto present = Sim::FindIcon(data->hWnd, data->uID);
     const Sim::TrayEntry shown = {data->hWnd, data->uID, data->uCallbackMessage, Sim::IconNumber(data->hIcon),
@@ -114,6 +121,15 @@ BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
             return TRUE;
         default: return FALSE;
     }
+}
+
+}  // namespace
+
+BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
+    SIM_LOG("Shell_NotifyIconA(" + std::string(Sim::MessageName(message)) + ", " + Sim::RecordLabel(*data) + ")");
+    const BOOL done = Notify(message, data) && !Sim::ShellMisreports;
+    if (!done) PassTime(Sim::ShellWait);
+    return done;
 }
 
 // Starts nothing: the run is written down, and it counts as started.

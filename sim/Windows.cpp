@@ -322,6 +322,8 @@ void TakeNext(MSG& msg) {
 
 }  // namespace
 
+void PassTime(DWORD wait) { Clock += wait; }
+
 bool NextMessage(MSG& msg) {
     if (WaitingObserver) WaitingObserver();
     TakeNext(msg);
@@ -508,6 +510,11 @@ void WINAPI PostQuitMessage(int exitCode) {
     SIM_LOG("PostQuitMessage(" + std::to_string(exitCode) + ")");
     Sim::QuitPosted = true;
     Sim::QuitCode = exitCode;
+}
+
+DWORD WINAPI GetTickCount(void) {
+    SIM_LOG("GetTickCount()");
+    return Sim::Clock;
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {

@@ -1,0 +1,307 @@
+// A taskbar that is not ready when Dozwell starts, as at a slow sign-in: the
+// icon is waited for, asked again on every tick and on the taskbar's notice,
+// and only a taskbar that never comes ends the program after two minutes.
+#include "ProgramRun.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using namespace ProgramRun;
+
+namespace {
+
+constexpr DWORD Never = 0xFFFFFFFF;
+
+struct Shell {
+    DWORD refusesUntil = 0;           // every tray call fails until then
+    bool misreportsFirstAdd = false;  // it takes the first add but answers failure
+    bool announces = false;           // it sends "TaskbarCreated" when it comes
+};
+
+// The tray calls of a run as "ADD MODIFY ...", in order.
+std::string TrayCalls(const std::vector<std::string>& calls) {
+    std::string kinds;
+    for (const std::string& call : Named(calls, {"Shell_NotifyIconA"})) {
+        const std::size_t start = call.find("NIM_") + 4;
+        if (!kinds.empty()) kinds += ' ';
+        kinds += call.substr(start, call.find(',') - start);
+    }
+    return kinds;
+}
+
+// The number of our icons in the tray, checked at every message of every loop:
+// there is never a second one.
+int MostIcons = 0;
+void CountIcons() {
+    MostIcons = 0;
+    Sim::ObserveMessages([](const MSG&) { MostIcons = std::max(MostIcons, static_cast<int>(Sim::TrayIcons().size())); },
+                         [] { MostIcons = std::max(MostIcons, static_cast<int>(Sim::TrayIcons().size())); });
+}
+
+void Prepare(const Shell& shell) {
+    if (shell.refusesUntil != 0) {
+        Sim::RefuseShell(true);
+        if (shell.refusesUntil != Never)
+            Sim::At(shell.refusesUntil, [announces = shell.announces] {
+                Sim::RefuseShell(false);
+                if (announces) Sim::RestartShell();
+            });
+    }
+    if (shell.misreportsFirstAdd) {
+        Sim::MisreportShell(true);
+        Sim::At(0, [] { Sim::MisreportShell(false); });
+    }
+    CountIcons();
+}
+
+class LateTaskbarTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ChooseScreenSaver();
+    }
+    static int Run() { return WinMain(Sim::Instance(), nullptr, nullptr, SW_SHOWDEFAULT); }
+};
+
+// ---- A taskbar that comes late --------------------------------------------------------------
+
+struct Comes {
+    const char* name;
+    Shell shell;
+    POINT cursor;             // where it rests from 500 ms on
+    std::string trayCalls;    // up to 5.5 s
+    DWORD absentAt, shownAt;  // the icon is not there yet, and then there
+    int picture;
+};
+
+const POINT Middle = {320, 240}, InSleepNever = {639, 479};
+
+const Comes Late[] = {
+    {.name = "three and a half seconds late, silent",
+     .shell = {.refusesUntil = 3500},
+     .cursor = Middle,
+     // The start's add; three ticks each asking, checking with a modify, then
+     // showing the resting picture; the fourth's add is taken.
+     .trayCalls = "ADD ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY",
+     .absentAt = 3900,
+     .shownAt = 4000,
+     .picture = ActiveIcon},
+    {.name = "three and a half seconds late, announced",
+     .shell = {.refusesUntil = 3500, .announces = true},
+     .cursor = Middle,
+     // The notice's add is taken at once; the ticks only modify.
+     .trayCalls = "ADD ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY",
+     .absentAt = 3400,
+     .shownAt = 3500,
+     .picture = ActiveIcon},
+    {.name = "late while the cursor rests in the Sleep Never corner",
+     .shell = {.refusesUntil = 3500},
+     .cursor = InSleepNever,
+     // The visit shows its picture once, and the icon comes with it.
+     .trayCalls = "ADD ADD MODIFY MODIFY ADD MODIFY ADD MODIFY ADD",
+     .absentAt = 3900,
+     .shownAt = 4000,
+     .picture = NeverIcon},
+    {.name = "took the first add but answered failure",
+     .shell = {.misreportsFirstAdd = true},
+     .cursor = Middle,
+     // The second add is refused as the icon is there; the modify finds it.
+     .trayCalls = "ADD ADD MODIFY MODIFY MODIFY MODIFY MODIFY MODIFY",
+     .absentAt = 0,
+     .shownAt = 1000,
+     .picture = ActiveIcon},
+};
+
+void PrintTo(const Comes& row, std::ostream* out) { *out << row.name; }
+
+class LateTaskbarComesTest : public LateTaskbarTest, public testing::WithParamInterface<Comes> {};
+
+TEST_P(LateTaskbarComesTest, TheIconComesWithTheTaskbarAndThereIsOnlyEverOne) {
+    const Comes& row = GetParam();
+    Prepare(row.shell);
+    Sim::At(500, [&] { Sim::MoveCursor(row.cursor.x, row.cursor.y); });
+    std::vector<Sim::TrayEntry> before = {{}}, after;
+    Sim::At(row.absentAt, [&] { before = Sim::TrayIcons(); });
+    // A moment later: what is posted at that time is handled after the actions due then.
+    Sim::At(row.shownAt + 1, [&] { after = Sim::TrayIcons(); });
+    std::vector<std::string> calls;
+    Sim::At(5500, [&] { calls = Sim::Calls(); });
+    CloseProgram(6000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
+    EXPECT_EQ(TrayCalls(calls), row.trayCalls);
+    if (row.absentAt != 0) {
+        EXPECT_THAT(before, IsEmpty());
+    }
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].icon, row.picture);
+    EXPECT_EQ(after[0].tip, "Dozwell Active");
+    EXPECT_EQ(MostIcons, 1);
+    EXPECT_FALSE(IconOwed);
+    // It started as after a taken add: settings read, watching on.
+    EXPECT_THAT(Named(Sim::Calls(), {"RegOpenKeyExA"}), testing::Contains(testing::HasSubstr("Vantorell")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarComesTest, testing::ValuesIn(Late),
+                         [](const testing::TestParamInfo<Comes>& info) { return "Row" + std::to_string(info.index); });
+
+// ---- A taskbar that never comes ---------------------------------------------------------------
+
+struct NeverComes {
+    const char* name;
+    DWORD busy;    // each refused tray call keeps the program waiting this long
+    POINT cursor;  // where it rests from 500 ms on
+};
+
+const NeverComes Missing[] = {
+    {.name = "no taskbar", .busy = 0, .cursor = Middle},
+    {.name = "no taskbar, the cursor resting in the Sleep Never corner", .busy = 0, .cursor = InSleepNever},
+    // Each tick takes 12 s then: two minutes are measured in time, not ticks.
+    {.name = "a taskbar that keeps every call waiting 4 s and takes none", .busy = 4000, .cursor = Middle},
+};
+
+void PrintTo(const NeverComes& row, std::ostream* out) { *out << row.name; }
+
+class LateTaskbarNeverComesTest : public LateTaskbarTest, public testing::WithParamInterface<NeverComes> {};
+
+TEST_P(LateTaskbarNeverComesTest, AfterTwoMinutesTheBoxInFrontThenTheEnd) {
+    const NeverComes& row = GetParam();
+    Prepare({.refusesUntil = Never});
+    Sim::SlowShell(row.busy);
+    StoreSettings({TopLeft, BottomRight, 3, 1});
+    Sim::At(500, [&] { Sim::MoveCursor(row.cursor.x, row.cursor.y); });
+
+    EXPECT_EQ(Run(), 0);
+    // It went on as after a taken add: the start-up screen saver was asked for.
+    EXPECT_EQ(Sim::SaverStarts(), 1);
+    ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
+    const Sim::MessageBoxRecord box = Sim::MessageBoxes()[0];
+    EXPECT_EQ(box.owner, MainWindow());
+    EXPECT_EQ(box.text, "Error creating Shell Icon");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST));
+    // The box is answered at once: the program ends at the tick that opened it,
+    // two minutes after the start.
+    EXPECT_GE(Sim::Now(), TaskbarWait);
+    EXPECT_LT(Sim::Now(), TaskbarWait + 13000);
+    EXPECT_FALSE(Sim::TimedOut());
+    // Nothing a visit took is kept.
+    EXPECT_TRUE(Sim::SaverFlag());
+    EXPECT_FALSE(Sim::DisplayKeptOn());
+    EXPECT_EQ(SaverSuppressed, 0);
+    EXPECT_EQ(DisplayRequested, 0);
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarNeverComesTest, testing::ValuesIn(Missing),
+                         [](const testing::TestParamInfo<NeverComes>& info) {
+                             return "Row" + std::to_string(info.index);
+                         });
+
+// The box stays open until the user answers it. What the Sleep Never corner
+// took is given back before it opens. Meanwhile the program is on its way
+// out: its ticks do nothing, and a taskbar that comes now gets no icon, so
+// nothing of it can be opened before it ends.
+TEST_F(LateTaskbarTest, WhileTheBoxIsOpenNothingIsHeldOrDoneAndNoIconComes) {
+    Prepare({.refusesUntil = Never});
+    Sim::HoldMessageBoxes(true);
+    Sim::At(500, [] { Sim::MoveCursor(639, 479); });
+    std::optional<bool> flagOn, displayKeptOn;
+    Sim::At(TaskbarWait + 1, [&] {
+        flagOn = Sim::SaverFlag();
+        displayKeptOn = Sim::DisplayKeptOn();
+    });
+    Sim::At(TaskbarWait + 500, [] {
+        Sim::RefuseShell(false);
+        Sim::RestartShell();
+    });
+    Sim::At(TaskbarWait + 700, [] { Sim::MoveCursor(0, 0); });
+    std::vector<std::string> meanwhile;
+    RecordCalls(TaskbarWait + 1, TaskbarWait + 4500, meanwhile);
+    Sim::At(TaskbarWait + 4500, [] { Sim::AnswerMessageBox(IDOK); });
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Sim::Now(), TaskbarWait + 4500);
+    EXPECT_EQ(Sim::OpenMessageBoxes(), 0);
+    EXPECT_EQ(flagOn, true);
+    EXPECT_EQ(displayKeptOn, false);
+    // The new taskbar's own call is all.
+    EXPECT_THAT(ProgramCalls(meanwhile), ElementsAre("RegisterWindowMessageA(\"TaskbarCreated\")"));
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    EXPECT_EQ(Sim::SaverStarts(), 0);
+}
+
+// ---- The session ends while the taskbar is awaited -------------------------------------------------
+
+TEST_F(LateTaskbarTest, TheSessionsEndDuringTheWaitIsAsEver) {
+    struct Row {
+        const char* name;
+        LPARAM how;
+        bool cancelled;
+        bool endsWithSession;  // else the program ends by itself, or goes on waiting
+        DWORD endsAt;
+    };
+    const Row rows[] = {
+        {.name = "log-off", .how = ENDSESSION_LOGOFF, .cancelled = false, .endsWithSession = true, .endsAt = 0},
+        {.name = "shut-down", .how = 0, .cancelled = false, .endsWithSession = true, .endsAt = 0},
+        {.name = "the Restart Manager",
+         .how = ENDSESSION_CLOSEAPP,
+         .cancelled = false,
+         .endsWithSession = false,
+         .endsAt = 5000},
+        {.name = "a cancelled log-off",
+         .how = ENDSESSION_LOGOFF,
+         .cancelled = true,
+         .endsWithSession = false,
+         .endsAt = TaskbarWait},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Prepare({.refusesUntil = Never});
+        Sim::At(3500, [] { Sim::MoveCursor(639, 479); });
+        Sim::At(5000, [&] { Sim::EndSession(row.how, row.cancelled); });
+        const int code = Run();
+        EXPECT_EQ(Sim::SessionEnded(), row.endsWithSession);
+        if (!row.endsWithSession) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(Sim::Now(), row.endsAt);
+        }
+        // The error box comes only from a wait that the session's end left running.
+        EXPECT_EQ(Sim::MessageBoxes().size(), row.cancelled ? 1u : 0u);
+        EXPECT_TRUE(Sim::SaverFlag());
+        EXPECT_FALSE(Sim::DisplayKeptOn());
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
+// The shell has the icon though it answered the add with failure: the
+// program cannot tell, so an end before a tick has found out deletes it all
+// the same, whichever way the end comes.
+TEST_F(LateTaskbarTest, AnIconTakenButAnsweredWithFailureGoesWithTheProgram) {
+    for (const bool logOff : {true, false}) {
+        SCOPED_TRACE(logOff ? "log-off" : "a quit message");
+        SetUp();
+        Prepare({.misreportsFirstAdd = true});
+        Sim::At(500, [logOff] {
+            if (logOff)
+                Sim::EndSession(ENDSESSION_LOGOFF);
+            else
+                PostMessageA(nullptr, WM_QUIT, 0, 0);
+        });
+        std::vector<Sim::TrayEntry> atStart;
+        Sim::At(0, [&] { atStart = Sim::TrayIcons(); });
+        Run();
+        EXPECT_EQ(atStart.size(), 1u);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
+}  // namespace
