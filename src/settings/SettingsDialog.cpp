@@ -20,8 +20,7 @@ static void CheckCornerButton(HWND dialog, int base, Corner corner) {
     if (corner >= NoCorner && corner <= BottomRight) CheckDlgButton(dialog, RadioButton(base, corner), BST_CHECKED);
 }
 
-// The dialog opens on the settings as they are, corners not separated: they
-// already are, unless the registry was edited by hand.
+// The corners are not separated here: they already are, unless the registry was edited by hand.
 static INT_PTR OnSettingsInit(HWND dialog) {
     OpenDialog = dialog;
     CheckCornerButton(dialog, NowRadioBase, Settings.NowCorner);
@@ -36,9 +35,8 @@ static INT_PTR OnSettingsInit(HWND dialog) {
     return TRUE;
 }
 
-// A corner was clicked in one group. The group just clicked keeps its choice;
-// when the other group holds the same corner, it gives way to the neighbour.
-// "None" in both is no clash.
+// The group just clicked keeps its choice; the other gives way to the
+// neighbour of a shared corner ("None" clashes with nothing).
 static void OnCornerPicked(HWND dialog, Corner corner, Corner* picked, Corner* other, int otherBase) {
     *picked = corner;
     if (corner == NoCorner || *picked != *other) return;

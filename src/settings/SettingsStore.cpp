@@ -13,9 +13,8 @@ static bool WriteValue(HKEY key, const char* name, std::int32_t field) {
     return RegSetValueExA(key, name, 0, REG_NONE, bytes, sizeof bytes) == ERROR_SUCCESS;
 }
 
-// A field takes a value only when it is there with exactly 4 bytes. A key
-// edited by hand may lack a value or hold one of another length; the field
-// then keeps what it had rather than another value's bytes.
+// A key edited by hand may lack a value or hold one of another length: the
+// field then keeps what it had rather than another value's bytes.
 static void ReadValue(HKEY key, const char* name, std::int32_t* field) {
     BYTE bytes[4] = {0, 0, 0, 0};
     DWORD size = sizeof bytes;
@@ -25,8 +24,7 @@ static void ReadValue(HKEY key, const char* name, std::int32_t* field) {
                                        std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
 }
 
-// "dummy" repeats "Never"; it is written for the stored form's sake and read
-// back into nothing.
+// "dummy" repeats "Never": written for the stored form's sake, read back into nothing.
 int SaveSettings() {
     HKEY key;
     DWORD disposition;
@@ -55,9 +53,8 @@ int LoadSettings() {
     return 0;
 }
 
-// Corners above the last one fall back to the defaults; two that coincide are
-// moved apart, Sleep Now keeping its corner. Negative corners match nothing
-// and are left alone.
+// Corners beyond the last fall back to the defaults and coinciding ones move
+// apart, Sleep Now keeping its own; negative ones match nothing and stay.
 void NormaliseSettings() {
     if (Settings.NowCorner > BottomRight) Settings.NowCorner = TopLeft;
     if (Settings.NeverCorner > BottomRight) Settings.NeverCorner = BottomRight;

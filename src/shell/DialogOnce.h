@@ -4,7 +4,6 @@
 #include "platform/Win32.h"
 
 // Opens the dialog, or brings the open one of its kind to the front: a
-// dialog's own loop still hands on the tray's clicks, which would open a
-// second one over the first. `shown` is the kind's open dialog, which its
-// procedure sets when the dialog opens and clears when it ends it.
+// dialog's loop still hands on the tray's clicks, which would open a second.
+// `shown` is the kind's open dialog, set and cleared by its procedure.
 void OpenDialogOnce(HWND* shown, int dialogTemplate, HWND owner, DLGPROC procedure);

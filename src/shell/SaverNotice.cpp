@@ -6,9 +6,8 @@ static const char ScreenSaverValue[] = "SCRNSAVE.EXE";
 
 bool SaverNoticeGiven = false;
 
-// False only when the key says for certain that there is none: the key or the
-// value is missing, or the value is empty. Any other failure to read counts as
-// chosen, so that the user is never told something we only guessed.
+// Only a missing key or value, or an empty value, says there is none: any
+// other failure counts as chosen, so that the user is never told a guess.
 static bool KeyNamesScreenSaver(const char* path) {
     HKEY key;
     LSTATUS status = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
@@ -24,8 +23,7 @@ static bool KeyNamesScreenSaver(const char* path) {
 // A policy's screen saver counts as much as the user's own choice.
 static bool ScreenSaverChosen() { return KeyNamesScreenSaver(DesktopPolicyKey) || KeyNamesScreenSaver(DesktopKey); }
 
-// Opens the system's Screen Saver Settings by the full path of control.exe,
-// so that no program of that name in the current folder runs instead.
+// By control.exe's full path, so that no program of that name in the current folder runs instead.
 static void OpenScreenSaverSettings(HWND window) {
     static const char Program[] = "\\control.exe";
     char path[MAX_PATH];

@@ -20,6 +20,13 @@ RegistryValue Text(const std::string& name, const std::string& text) {
 
 RegistryValue Number(const std::string& name, std::uint8_t low) { return {name, 0, {low, 0, 0, 0}}; }
 
+std::vector<Step> StepsOfAll(RestoreList& list) {
+    std::vector<Step> steps;
+    for (const auto& saved : list.Take())
+        for (const auto& step : StepsOf(saved)) steps.push_back(step);
+    return steps;
+}
+
 TEST(RestoreListTest, TheFirstStateOfAThingIsTheOnePutBack) {
     struct Case {
         const char* what;
@@ -28,41 +35,46 @@ TEST(RestoreListTest, TheFirstStateOfAThingIsTheOnePutBack) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"a value that existed",
-         SavedValue{Desktop, "SCRNSAVE.EXE", Text("SCRNSAVE.EXE", "mine.scr")},
-         SavedValue{Desktop, "SCRNSAVE.EXE", std::nullopt},
-         {WriteValue{Desktop, Text("SCRNSAVE.EXE", "mine.scr")}}},
-        {"a value that did not",
-         SavedValue{Desktop, "SCRNSAVE.EXE", std::nullopt},
-         SavedValue{Desktop, "SCRNSAVE.EXE", Text("SCRNSAVE.EXE", "scrnsave.scr")},
-         {DeleteValue{Desktop, "SCRNSAVE.EXE"}}},
-        {"names compare without case",
-         SavedValue{Desktop, "SCRNSAVE.EXE", std::nullopt},
-         SavedValue{"control panel\\DESKTOP", "scrnsave.exe", Text("scrnsave.exe", "scrnsave.scr")},
-         {DeleteValue{Desktop, "SCRNSAVE.EXE"}}},
-        {"a key that did not exist",
-         SavedKey{Settings, std::nullopt},
-         SavedKey{Settings, std::vector{Number("Now", 0)}},
-         {DeleteKey{Settings}}},
-        {"a key with values: cleared, then each written in its order",
-         SavedKey{Settings, std::vector{Number("Never", 2), Number("Now", 1)}},
-         SavedKey{Settings, std::vector{Number("Now", 0)}},
-         {ClearKey{Settings}, WriteValue{Settings, Number("Never", 2)}, WriteValue{Settings, Number("Now", 1)}}},
-        {"an empty key stays, empty",
-         SavedKey{Settings, std::vector<RegistryValue>{}},
-         SavedKey{Settings, std::nullopt},
-         {ClearKey{Settings}}},
-        {"the flag", SavedFlag{false}, SavedFlag{true}, {SetFlag{false}}},
-        {"the cursor", SavedCursor{12, 34}, SavedCursor{0, 0}, {SetCursor{12, 34}}},
+        {.what = "a value that existed",
+         .first = SavedValue{Desktop, "SCRNSAVE.EXE", Text("SCRNSAVE.EXE", "mine.scr")},
+         .later = SavedValue{Desktop, "SCRNSAVE.EXE", std::nullopt},
+         .steps = {WriteValue{Desktop, Text("SCRNSAVE.EXE", "mine.scr")}}},
+        {.what = "a value that did not",
+         .first = SavedValue{Desktop, "SCRNSAVE.EXE", std::nullopt},
+         .later = SavedValue{Desktop, "SCRNSAVE.EXE", Text("SCRNSAVE.EXE", "scrnsave.scr")},
+         .steps = {DeleteValue{Desktop, "SCRNSAVE.EXE"}}},
+        {.what = "names compare without case",
+         .first = SavedValue{Desktop, "SCRNSAVE.EXE", std::nullopt},
+         .later = SavedValue{"control panel\\DESKTOP", "scrnsave.exe", Text("scrnsave.exe", "scrnsave.scr")},
+         .steps = {DeleteValue{Desktop, "SCRNSAVE.EXE"}}},
+        {.what = "a key that did not exist",
+         .first = SavedKey{Settings, std::nullopt},
+         .later = SavedKey{Settings, std::vector{Number("Now", 0)}},
+         .steps = {DeleteKey{Settings}}},
+        {.what = "a key with values: cleared, then each written in its order",
+         .first = SavedKey{Settings, std::vector{Number("Never", 2), Number("Now", 1)}},
+         .later = SavedKey{Settings, std::vector{Number("Now", 0)}},
+         .steps = {ClearKey{Settings}, WriteValue{Settings, Number("Never", 2)},
+                   WriteValue{Settings, Number("Now", 1)}}},
+        {.what = "an empty key stays, empty",
+         .first = SavedKey{Settings, std::vector<RegistryValue>{}},
+         .later = SavedKey{Settings, std::nullopt},
+         .steps = {ClearKey{Settings}}},
+        {.what = "the flag", .first = SavedFlag{false}, .later = SavedFlag{true}, .steps = {SetFlag{false}}},
+        {.what = "the live lock", .first = SavedLock{true}, .later = SavedLock{false}, .steps = {SetLock{true}}},
+        {.what = "the cursor", .first = SavedCursor{12, 34}, .later = SavedCursor{0, 0}, .steps = {SetCursor{12, 34}}},
+        {.what = "Explorer", .first = SavedShell{}, .later = SavedShell{}, .steps = {StartShell{}}},
     };
     for (const auto& c : cases) {
         RestoreList list;
         EXPECT_TRUE(list.Remember(c.first)) << c.what;
         EXPECT_FALSE(list.Remember(c.later)) << c.what;
-        EXPECT_EQ(list.TakeSteps(), c.steps) << c.what;
+        EXPECT_EQ(StepsOfAll(list), c.steps) << c.what;
     }
 }
 
+// A key the checker creates goes after the values in it, and a parent it
+// creates for it after the key.
 TEST(RestoreListTest, PutsBackTheLastRememberedFirst) {
     RestoreList list;
     list.Remember(SavedCursor{5, 6});
@@ -71,16 +83,18 @@ TEST(RestoreListTest, PutsBackTheLastRememberedFirst) {
     // A value of another key, or another value of the same key, is another thing.
     list.Remember(SavedValue{Desktop, "ScreenSaverIsSecure", Text("ScreenSaverIsSecure", "1")});
     list.Remember(SavedValue{Settings, "SCRNSAVE.EXE", std::nullopt});
-    list.Remember(SavedKey{Desktop, std::nullopt});
+    list.Remember(SavedKey{"Software\\Vantorell", std::nullopt});
+    list.Remember(SavedKey{Settings, std::nullopt});
     const std::vector<Step> expected = {
-        DeleteKey{Desktop},
+        DeleteKey{Settings},
+        DeleteKey{"Software\\Vantorell"},
         DeleteValue{Settings, "SCRNSAVE.EXE"},
         WriteValue{Desktop, Text("ScreenSaverIsSecure", "1")},
         DeleteValue{Desktop, "SCRNSAVE.EXE"},
         SetFlag{true},
         SetCursor{5, 6},
     };
-    EXPECT_EQ(list.TakeSteps(), expected);
+    EXPECT_EQ(StepsOfAll(list), expected);
 }
 
 // The normal end and a Ctrl+C may both ask for the steps: the second gets
@@ -88,11 +102,11 @@ TEST(RestoreListTest, PutsBackTheLastRememberedFirst) {
 TEST(RestoreListTest, GivesItsStepsOnce) {
     RestoreList list;
     list.Remember(SavedFlag{true});
-    EXPECT_EQ(list.TakeSteps().size(), 1u);
+    EXPECT_EQ(list.Take().size(), 1u);
     EXPECT_TRUE(list.Empty());
-    EXPECT_TRUE(list.TakeSteps().empty());
+    EXPECT_TRUE(list.Take().empty());
     EXPECT_TRUE(list.Remember(SavedFlag{false}));
-    EXPECT_EQ(list.TakeSteps(), std::vector<Step>{SetFlag{false}});
+    EXPECT_EQ(StepsOfAll(list), std::vector<Step>{SetFlag{false}});
 }
 
 }  // namespace

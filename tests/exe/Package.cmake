@@ -1,6 +1,8 @@
 # Makes the ZIP and checks what is in it: Dozwell.exe and ReadMe.txt and
 # nothing else, the exe the same bytes as the build's (or as its signed copy,
-# when the package is signed), the read-me with Windows line ends.
+# when the package is signed), the read-me with Windows line ends. Unsigned,
+# the package target's check ZIP too: dozwell-check.exe and its own read-me,
+# no name the first ZIP has, so that both unpack into one folder.
 #   cmake -DBUILD=DIR -DEXE=Dozwell.exe -DZIP_NAME=NAME.zip -DWORK=DIR [-DSIGN=ON] -P Package.cmake
 # Without SIGN it runs the build's package target. With SIGN it makes a
 # throw-away self-signed certificate and packs with the package target's
@@ -57,11 +59,36 @@ if(SIGN AND NOT expected STREQUAL "${packed}/signed/Dozwell.exe")
 endif()
 
 set(failed "")
+
+# unpack(ZIP DIR VAR): ZIP unpacked into DIR; its entries, sorted, in VAR.
+function(unpack zip dir var)
+    file(REMOVE_RECURSE ${dir})
+    file(MAKE_DIRECTORY ${dir})
+    run("unpacking ${zip}" ${CMAKE_COMMAND} -E chdir ${dir} ${CMAKE_COMMAND} -E tar xf ${zip})
+    file(GLOB_RECURSE entries RELATIVE ${dir} LIST_DIRECTORIES true ${dir}/*)
+    list(SORT entries)
+    set(${var} "${entries}" PARENT_SCOPE)
+endfunction()
+
+# crlf_throughout(FILE): appends to failed unless FILE has Windows line ends only.
+function(crlf_throughout file)
+    if(NOT EXISTS ${file})
+        return()
+    endif()
+    # As bytes in hex, one apart, so that a match cannot straddle two.
+    file(READ ${file} hex HEX)
+    string(REGEX MATCHALL ".." bytes "${hex}")
+    list(JOIN bytes " " bytes)
+    string(REPLACE "0d 0a" "crlf" bare "${bytes}")
+    if(bare STREQUAL bytes OR bare MATCHES "(^| )0[ad]( |$)")
+        cmake_path(GET file FILENAME name)
+        list(APPEND failed "its ${name} does not have Windows line ends (CR LF) throughout")
+        set(failed "${failed}" PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(unpacked ${WORK}/unpacked)
-file(MAKE_DIRECTORY ${unpacked})
-run("unpacking ${zip}" ${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${zip})
-file(GLOB_RECURSE entries RELATIVE ${unpacked} LIST_DIRECTORIES true ${unpacked}/*)
-list(SORT entries)
+unpack(${zip} ${unpacked} entries)
 if(NOT entries STREQUAL "Dozwell.exe;ReadMe.txt")
     list(APPEND failed "holds ${entries}, not just Dozwell.exe and ReadMe.txt")
 endif()
@@ -71,15 +98,27 @@ if(EXISTS ${unpacked}/Dozwell.exe)
         list(APPEND failed "its Dozwell.exe is not ${expected}")
     endif()
 endif()
-if(EXISTS ${unpacked}/ReadMe.txt)
-    # As bytes in hex, one apart, so that a match cannot straddle two.
-    file(READ ${unpacked}/ReadMe.txt hex HEX)
-    string(REGEX MATCHALL ".." bytes "${hex}")
-    list(JOIN bytes " " bytes)
-    string(REPLACE "0d 0a" "crlf" bare "${bytes}")
-    if(bare STREQUAL bytes OR bare MATCHES "(^| )0[ad]( |$)")
-        list(APPEND failed "its ReadMe.txt does not have Windows line ends (CR LF) throughout")
+crlf_throughout(${unpacked}/ReadMe.txt)
+
+if(NOT SIGN)
+    # The package target writes Dozwell-VERSION-check.zip beside Dozwell-VERSION-win32.zip.
+    string(REPLACE "-win32.zip" "-check.zip" check_zip ${zip})
+    set(check_unpacked ${WORK}/check-unpacked)
+    unpack(${check_zip} ${check_unpacked} check_entries)
+    if(NOT check_entries STREQUAL "dozwell-check-ReadMe.txt;dozwell-check.exe")
+        list(APPEND failed "${check_zip} holds ${check_entries}, not just dozwell-check.exe and dozwell-check-ReadMe.txt")
     endif()
+    foreach(entry IN LISTS check_entries)
+        if(entry IN_LIST entries)
+            list(APPEND failed "${check_zip} and ${zip} both hold ${entry}: they do not unpack into one folder")
+        endif()
+    endforeach()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${check_unpacked}/dozwell-check.exe
+                            ${BUILD}/dozwell-check.exe RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        list(APPEND failed "the dozwell-check.exe in ${check_zip} is not the build's")
+    endif()
+    crlf_throughout(${check_unpacked}/dozwell-check-ReadMe.txt)
 endif()
 
 if(SIGN)

@@ -1,6 +1,5 @@
 // The checks, each part against a Dozwell of its own with its settings key
-// written by the check. Each reports one verdict per check of its group;
-// without a desktop to check on, SKIP for all.
+// written by the check. Each reports one verdict per check of its group.
 #pragma once
 
 #include "Platform.h"

@@ -18,37 +18,6 @@ check::RegistryValue Number(const char* name, int value) {
              static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}};
 }
 
-struct WindowSearch {
-    DWORD process;
-    const char* className;
-    const char* title;
-    bool visibleOnly;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->process || (search->visibleOnly && !IsWindowVisible(window))) return TRUE;
-    char className[256] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, search->className) != 0) return TRUE;
-    if (search->title != nullptr) {
-        char title[256] = {};
-        GetWindowTextA(window, title, sizeof title);
-        if (lstrcmpA(title, search->title) != 0) return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
-
-HWND FindTopLevel(DWORD process, const char* className, const char* title, bool visibleOnly) {
-    WindowSearch search{process, className, title, visibleOnly, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 }  // namespace
 
 bool WriteSettings(const DozwellSettings& settings) {
@@ -59,21 +28,15 @@ bool WriteSettings(const DozwellSettings& settings) {
 }
 
 bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
-    std::string line = "\"" + context.exe + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(context.exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-        why = Format("CreateProcess failed with error %lu", GetLastError());
-        return false;
-    }
-    CloseHandle(started.hThread);
-    dozwell = {started.hProcess, started.dwProcessId, nullptr};
-    TrackDozwell(dozwell.process);
+    const Started started = StartInJob(context.exe, "");
+    if (started.process == nullptr)
+        Stop("Windows did not let the checker start " + context.exe + ": " + started.failed +
+             (started.error == 4551 ? "; an application control policy such as Smart App Control blocks it here" : "") +
+             ", so nothing of Dozwell could be checked");
+    dozwell = {started.process, started.id, nullptr};
     if (!WaitUntil(10000,
                    [&] {
-                       dozwell.window = FindTopLevel(dozwell.id, "Dozwell", "Dozwell", false);
+                       dozwell.window = FindWindowOf(dozwell.id, "Dozwell", "Dozwell", Shown::OrHidden);
                        return dozwell.window != nullptr || !Running(dozwell);
                    }) ||
         dozwell.window == nullptr) {
@@ -94,22 +57,12 @@ bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
 
 bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
     WriteSettings({});
+    SetScreenSaverFlag(true);
     MoveCursor(MiddlePoint());
     std::string why;
     if (StartDozwell(context, dozwell, why)) return true;
     group.FailRest("Dozwell did not start: " + why);
     return false;
-}
-
-void CheckFlagBackAfterEnd(Group& group, const char* name, bool wentOff, bool ended) {
-    if (!wentOff)
-        group.Fail(name, "the flag never went off in the Sleep Never corner, so its coming back could not be seen");
-    else if (!ended)
-        group.Fail(name, "Dozwell did not end");
-    else if (!ScreenSaverFlag())
-        group.Fail(name, "SPI_GETSCREENSAVEACTIVE FALSE after Dozwell's end");
-    else
-        group.Pass(name);
 }
 
 bool Running(const Dozwell& dozwell) {
@@ -129,7 +82,6 @@ void EndDozwell(Dozwell& dozwell) {
         TerminateProcess(dozwell.process, 1);
         WaitForSingleObject(dozwell.process, 5000);
     }
-    TrackDozwell(nullptr);
     CloseHandle(dozwell.process);
     dozwell = {};
 }
@@ -141,10 +93,6 @@ bool SendCommand(const Dozwell& dozwell, WORD command) {
 
 bool PostCommand(const Dozwell& dozwell, WORD command) {
     return PostMessageA(dozwell.window, WM_COMMAND, command, 0) != FALSE;
-}
-
-HWND FindWindowOf(DWORD process, const char* className, const char* title) {
-    return FindTopLevel(process, className, title, true);
 }
 
 POINT NowCornerPoint() { return {0, 0}; }

@@ -18,7 +18,7 @@ struct DozwellSettings {
     int launchStart = 0;
 };
 
-// Commands of the tray menu, and its callback message.
+// Commands of the tray menu: Exit, and Dozwell Active (watching on or off).
 inline constexpr WORD CmdExit = 101;
 inline constexpr WORD CmdActive = 104;
 
@@ -31,16 +31,14 @@ struct Dozwell {
 // Writes the settings key as Dozwell's Settings dialog does.
 bool WriteSettings(const DozwellSettings& settings);
 
-// Starts Dozwell and waits for its window; on failure WHY says what was seen.
+// Starts Dozwell and waits for its window; on failure WHY says what was
+// seen. A start that Windows refuses stops the checker: no check can run.
 bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why);
 class Group;
-// A check's own Dozwell on the settings a first start has, with the cursor
-// at rest in the middle of the screen; if it does not start, every check of
-// the group fails with what was seen.
+// A check's own Dozwell on the settings a first start has, with the
+// screen-saver flag on and the cursor at rest in the middle of the screen;
+// if it does not start, every check of the group fails with what was seen.
 bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell);
-// The verdict on the flag after Dozwell's end during a Sleep Never visit:
-// back on, which shows only if it went off in the visit and Dozwell ended.
-void CheckFlagBackAfterEnd(Group& group, const char* name, bool wentOff, bool ended);
 bool Running(const Dozwell& dozwell);
 // Waits for the process to end by itself; its exit code in CODE.
 bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code);
@@ -49,9 +47,6 @@ void EndDozwell(Dozwell& dozwell);
 // A menu command, as the menu sends it; returns once Dozwell has handled it.
 bool SendCommand(const Dozwell& dozwell, WORD command);
 bool PostCommand(const Dozwell& dozwell, WORD command);
-
-// The visible top-level window of that process with that class and title.
-HWND FindWindowOf(DWORD process, const char* className, const char* title);
 
 POINT NowCornerPoint();    // top left
 POINT NeverCornerPoint();  // bottom right

@@ -21,20 +21,11 @@ std::string TextOfWindow(HWND window) {
     return text;
 }
 
-BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
-    char className[64] = {};
-    GetClassNameA(child, className, sizeof className);
-    if (lstrcmpiA(className, "Static") == 0) {
-        const std::string text = TextOfWindow(child);
-        if (!text.empty()) *reinterpret_cast<std::string*>(param) += text;
-    }
-    return TRUE;
-}
-
+// A message box's own text is the static control 0xFFFF; the icon is
+// another static beside it.
 std::string BoxText(HWND box) {
-    std::string text;
-    EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&text));
-    return text;
+    HWND text = GetDlgItem(box, 0xFFFF);
+    return text != nullptr ? TextOfWindow(text) : std::string();
 }
 
 DWORD WINAPI ShowProbeBox(void*) {
@@ -42,11 +33,13 @@ DWORD WINAPI ShowProbeBox(void*) {
 }
 
 // Empty when a message box asked to be topmost is; else what was seen.
-std::string TopmostUnavailable(const Context& context) {
+std::string TopmostUnavailable() {
     HANDLE thread = CreateThread(nullptr, 0, ShowProbeBox, nullptr, 0, nullptr);
     if (thread == nullptr) return "the checker could not show its own probe box";
     HWND box = nullptr;
-    WaitUntil(3000, [&] { return (box = FindWindowOf(GetCurrentProcessId(), "#32770", ProbeTitle)) != nullptr; });
+    WaitUntil(3000, [&] {
+        return (box = FindWindowOf(GetCurrentProcessId(), "#32770", ProbeTitle, Shown::Only)) != nullptr;
+    });
     std::string seen;
     if (box == nullptr) {
         seen = "the checker's own probe box did not show";
@@ -54,10 +47,9 @@ std::string TopmostUnavailable(const Context& context) {
         const LONG style = GetWindowLongA(box, GWL_EXSTYLE);
         if ((style & WS_EX_TOPMOST) == 0)
             seen = Format(
-                       "this system ignores MB_TOPMOST: the checker's own box with it came up with extended style "
-                       "0x%08lx",
-                       static_cast<unsigned long>(style)) +
-                   UnderWine(context);
+                "this system ignores MB_TOPMOST: the checker's own box with it came up with extended style "
+                "0x%08lx",
+                static_cast<unsigned long>(style));
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
     if (WaitForSingleObject(thread, 3000) != WAIT_OBJECT_0) TerminateThread(thread, 0);
@@ -69,7 +61,6 @@ std::string TopmostUnavailable(const Context& context) {
 
 void CheckNoScreenSaver(const Context& context) {
     Group group("no-saver", {"notice", "notice-topmost", "no-closes-it"});
-    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
     const std::string policy = TextOf(ReadValue(DesktopPolicyKey, "SCRNSAVE.EXE"));
     if (!policy.empty())
         return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(DesktopPolicyKey) +
@@ -82,7 +73,7 @@ void CheckNoScreenSaver(const Context& context) {
     MoveCursor(NowCornerPoint());
     HWND box = nullptr;
     // The start comes on the second tick, the notice right after it.
-    WaitUntil(4000, [&] { return (box = FindWindowOf(dozwell.id, "#32770", "Dozwell")) != nullptr; });
+    WaitUntil(4000, [&] { return (box = FindWindowOf(dozwell.id, "#32770", "Dozwell", Shown::Only)) != nullptr; });
     MoveCursor(MiddlePoint());
     if (box == nullptr) {
         group.Fail("notice",
@@ -101,7 +92,7 @@ void CheckNoScreenSaver(const Context& context) {
     if ((GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) {
         group.Pass("notice-topmost");
     } else {
-        const std::string unavailable = TopmostUnavailable(context);
+        const std::string unavailable = TopmostUnavailable();
         if (!unavailable.empty())
             group.Skip("notice-topmost", unavailable);
         else

@@ -12,16 +12,21 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-std::string WineVersion() {
-    typedef const char*(CDECL * VersionFunction)();
-    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    const FARPROC found = ntdll != nullptr ? GetProcAddress(ntdll, "wine_get_version") : nullptr;
-    if (found == nullptr) return {};
-    const auto version = reinterpret_cast<VersionFunction>(reinterpret_cast<void (*)()>(found));
-    return std::string("Wine ") + version();
+std::string ErrorText(DWORD code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return Format("error %lu", code) + (message.empty() ? "" : " (" + message + ")");
 }
 
-std::string UnderWine(const Context& context) { return context.wine.empty() ? "" : "; under " + context.wine; }
+std::string WineVersion() {
+    typedef const char*(CDECL * VersionFunction)();
+    const auto version = Lookup<VersionFunction>("ntdll.dll", "wine_get_version");
+    return version != nullptr ? std::string("Wine ") + version() : std::string();
+}
 
 std::string NoDesktopReason() {
     USEROBJECTFLAGS flags = {};
@@ -31,8 +36,8 @@ std::string NoDesktopReason() {
         return "this session's window station is not interactive (no WSF_VISIBLE): a service, or no user logged on";
     HDESK input = OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
     if (input == nullptr)
-        return Format("no input desktop to open (OpenInputDesktop: error %lu): the session is locked or disconnected",
-                      GetLastError());
+        return "there is no input desktop to open (OpenInputDesktop: " + ErrorText(GetLastError()) +
+               "): the session is locked or disconnected";
     CloseDesktop(input);
     if (GetSystemMetrics(SM_CXSCREEN) <= 0) return "the desktop has no screen (SM_CXSCREEN is 0)";
     return {};
@@ -117,14 +122,99 @@ std::optional<std::string> RunCaptured(const std::string& command, DWORD ms, DWO
     return output;
 }
 
-HANDLE StartSelf(const Context& context, const char* args) {
-    std::string line = "\"" + context.self + "\" " + args;
+namespace {
+
+std::string Utf8Of(const wchar_t* wide, int length) {
+    if (length <= 0) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    std::string text(size > 0 ? size : 0, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+std::wstring Wide(const std::string& text, UINT from) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+    if (size <= 0) return {};
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(from, 0, text.data(), length, wide.data(), size);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& text) { return Utf8Of(text.data(), static_cast<int>(text.size())); }
+
+std::string Utf8(const std::string& text, UINT from) { return Utf8(Wide(text, from)); }
+
+std::string NativeImage(HANDLE process) {
+    // Vista's: looked up, so that the checker still starts on older Windows.
+    typedef BOOL(WINAPI * QueryFunction)(HANDLE, DWORD, LPWSTR, PDWORD);
+    const auto query = Lookup<QueryFunction>("kernel32.dll", "QueryFullProcessImageNameW");
+    if (query == nullptr) return {};
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!query(process, PROCESS_NAME_NATIVE, path.data(), &size)) return {};
+    return Utf8Of(path.data(), static_cast<int>(size));
+}
+
+HWND MakeHiddenWindow(const char* className, WNDPROC procedure) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    // A second window of the class finds it registered already.
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, className, "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance,
+                           nullptr);
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD process;
+    const char* className;
+    const char* title;
+    Shown shown;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || (search->shown == Shown::Only && !IsWindowVisible(window))) return TRUE;
+    char className[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, search->className) != 0) return TRUE;
+    if (search->title != nullptr) {
+        char title[256] = {};
+        GetWindowTextA(window, title, sizeof title);
+        if (lstrcmpA(title, search->title) != 0) return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindWindowOf(DWORD process, const char* className, const char* title, Shown shown) {
+    WindowSearch search{process, className, title, shown, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool StartExplorer() {
+    char explorer[MAX_PATH + 16] = {};
+    GetWindowsDirectoryA(explorer, MAX_PATH);
+    lstrcatA(explorer, "\\explorer.exe");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(context.self.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
-        return nullptr;
+    if (!CreateProcessA(explorer, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return false;
     CloseHandle(started.hThread);
-    return started.hProcess;
+    CloseHandle(started.hProcess);
+    return true;
 }

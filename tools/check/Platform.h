@@ -1,4 +1,5 @@
-// Facts about the system the checker runs on, measured where they are needed.
+// Facts about the system the checker runs on, measured where they are needed,
+// and the small Win32 helpers every check uses.
 #pragma once
 
 #include <windows.h>
@@ -11,16 +12,26 @@ struct Context {
     std::string self;  // dozwell-check.exe's own
     std::string wine;  // "Wine 8.0" under Wine, else empty
     bool restartShell = false;
-    std::string noDesktop;  // why there is no desktop to check on
 };
+
+// A function that not every Windows has, looked up in a loaded or loadable
+// MODULE; null when it is not there.
+template <typename Function>
+Function Lookup(const char* module, const char* name) {
+    HMODULE loaded = GetModuleHandleA(module);
+    if (loaded == nullptr) loaded = LoadLibraryA(module);
+    const FARPROC found = loaded != nullptr ? GetProcAddress(loaded, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
 
 // printf into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// "error 4551 (An Application Control policy has blocked this file.)".
+std::string ErrorText(DWORD code);
+
 // Wine's version from ntdll's wine_get_version export; empty on Windows.
 std::string WineVersion();
-// What a SKIP adds under Wine: "; under Wine 8.0", or nothing.
-std::string UnderWine(const Context& context);
 
 // Why this session offers no desktop to check on (a window station that is
 // not interactive, no input desktop); empty when it does.
@@ -39,5 +50,22 @@ std::string NativeSystemFile(const char* file);
 // start or ran past MS.
 std::optional<std::string> RunCaptured(const std::string& command, DWORD ms, DWORD& exitCode);
 
-// Starts this checker again with ARGS; the caller closes the handle.
-HANDLE StartSelf(const Context& context, const char* args);
+// Text in code page FROM (CP_OEMCP, CP_ACP) as UTF-8, and the wide forms.
+std::string Utf8(const std::string& text, UINT from);
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& text, UINT from);
+// A process's image as the kernel names it (\Device\HarddiskVolume3\...),
+// in UTF-8; empty when it cannot be read.
+std::string NativeImage(HANDLE process);
+
+// A window of this process that is never shown, of a class registered for
+// it with PROCEDURE.
+HWND MakeHiddenWindow(const char* className, WNDPROC procedure = DefWindowProcA);
+
+enum class Shown { Only, OrHidden };
+// The top-level window of that process with that class and, unless null,
+// that title.
+HWND FindWindowOf(DWORD process, const char* className, const char* title, Shown shown);
+
+// Explorer started as Windows starts it, for the user's shell.
+bool StartExplorer();

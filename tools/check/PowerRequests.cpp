@@ -1,28 +1,35 @@
 #include "PowerRequests.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace check {
 
 namespace {
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view Trimmed(std::string_view line) {
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+    while (!line.empty() && IsSpace(line.back())) line.remove_suffix(1);
+    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
     return line;
 }
 
-// "DISPLAY:" and the like: capitals alone before a colon that ends the line.
-bool IsSectionHeader(std::string_view line) {
-    if (line.size() < 2 || line.back() != ':') return false;
-    return std::all_of(line.begin(), line.end() - 1, [](unsigned char c) { return std::isupper(c) || c == '_'; });
-}
+char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsFolded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldedAscii(x) == FoldedAscii(y); });
+}
+
+bool Lists(const std::vector<PowerRequest>& section, std::string_view image) {
+    return std::any_of(section.begin(), section.end(),
+                       [&](const PowerRequest& r) { return EqualsFolded(r.name, image); });
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 }  // namespace
@@ -30,18 +37,25 @@ bool EqualsFolded(std::string_view a, std::string_view b) {
 PowerRequests ParsePowerRequests(std::string_view output) {
     PowerRequests requests;
     std::vector<PowerRequest>* section = nullptr;
+    bool blockStart = true;
     while (!output.empty()) {
         const std::size_t end = output.find('\n');
-        const std::string_view line = Trimmed(output.substr(0, end == std::string_view::npos ? output.size() : end));
+        const std::string_view line = Trimmed(output.substr(0, end));
         output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
-        if (line.empty()) continue;
-        if (IsSectionHeader(line)) {
-            section = &requests[std::string(line.substr(0, line.size() - 1))];
+        if (line.empty()) {
+            blockStart = true;
+            continue;
+        }
+        const bool first = blockStart;
+        blockStart = false;
+        const bool entry = line.front() == '[' && line.find(']') != std::string_view::npos;
+        if (first && !entry && line.back() == ':') {
+            section = &requests[std::string(Trimmed(line.substr(0, line.size() - 1)))];
             continue;
         }
         if (section == nullptr) continue;
-        const std::size_t close = line.find(']');
-        if (line.front() == '[' && close != std::string_view::npos) {
+        if (entry) {
+            const std::size_t close = line.find(']');
             section->push_back(
                 {std::string(line.substr(1, close - 1)), std::string(Trimmed(line.substr(close + 1))), {}});
         } else if (!section->empty()) {
@@ -52,20 +66,24 @@ PowerRequests ParsePowerRequests(std::string_view output) {
     return requests;
 }
 
-std::string DevicePath(std::string_view dosPath, std::string_view driveDevice) {
-    if (dosPath.size() >= 3 && dosPath[0] == '\\' && dosPath[1] == '\\' && dosPath[2] != '?' && dosPath[2] != '.')
-        return "\\Device\\Mup" + std::string(dosPath.substr(1));
-    if (dosPath.size() >= 3 && std::isalpha(static_cast<unsigned char>(dosPath[0])) && dosPath[1] == ':' &&
-        dosPath[2] == '\\' && !driveDevice.empty())
-        return std::string(driveDevice) + std::string(dosPath.substr(2));
-    return {};
-}
-
-bool HasProcessRequest(const PowerRequests& requests, std::string_view section, std::string_view devicePath) {
-    const auto found = requests.find(std::string(section));
-    if (found == requests.end() || devicePath.empty()) return false;
-    return std::any_of(found->second.begin(), found->second.end(),
-                       [&](const PowerRequest& r) { return r.kind == "PROCESS" && EqualsFolded(r.name, devicePath); });
+RequestAnswer FindDisplayRequest(std::string_view output, std::string_view own, std::string_view image) {
+    if (own.empty() || image.empty()) return {Request::Unknown, "the native path of an image is not known"};
+    const PowerRequests requests = ParsePowerRequests(output);
+    std::vector<std::string> display;
+    std::vector<std::string> holding;
+    for (const auto& [name, section] : requests) {
+        if (!Lists(section, own)) continue;
+        display.push_back(name);
+        if (Lists(section, image)) holding.push_back(name);
+    }
+    if (display.empty())
+        return {Request::Unknown, "powercfg /requests does not list the checker's own display request (" +
+                                      std::string(own) + ", ES_DISPLAY_REQUIRED) in any of its " +
+                                      std::to_string(requests.size()) + " sections, so its answer cannot be read"};
+    if (holding.empty()) return {Request::NotHeld, {}};
+    if (holding.size() == display.size()) return {Request::Held, {}};
+    return {Request::Unknown, "powercfg /requests lists the checker's own display request under " + Joined(display) +
+                                  " but Dozwell's under " + Joined(holding) + " only"};
 }
 
 }  // namespace check

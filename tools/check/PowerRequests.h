@@ -1,6 +1,7 @@
-// What `powercfg /requests` prints: sections such as "DISPLAY:" and
+// What `powercfg /requests` prints: blocks such as "DISPLAY:" and
 // "SYSTEM:", each with its requests ("[PROCESS] \Device\...\x.exe", maybe
-// followed by a line of reason) or "None.". Pure, so it is tested anywhere.
+// followed by a line of reason) or "None.", the names and words in the
+// language of the system. Pure, so it is tested anywhere.
 #pragma once
 
 #include <map>
@@ -11,23 +12,29 @@
 namespace check {
 
 struct PowerRequest {
-    std::string kind;  // PROCESS, SERVICE, DRIVER, ...
-    std::string name;  // for a process, its image as a device path
+    std::string kind;  // PROCESS, SERVICE, DRIVER, ... (or their translation)
+    std::string name;  // for a process, its image as a native path
     std::vector<std::string> details;
 };
 
+// By section name as printed, translated or not.
 using PowerRequests = std::map<std::string, std::vector<PowerRequest>>;
 
+// A section starts a block of lines and ends with a colon; text in UTF-8.
 PowerRequests ParsePowerRequests(std::string_view output);
 
-// The path under which powercfg names a process's image: "C:\dir\x.exe"
-// with C: on "\Device\HarddiskVolume3" is "\Device\HarddiskVolume3\dir\x.exe";
-// a UNC path "\\server\share\x.exe" is "\Device\Mup\server\share\x.exe".
-// Empty when the path is neither.
-std::string DevicePath(std::string_view dosPath, std::string_view driveDevice);
+enum class Request { Held, NotHeld, Unknown };
 
-// Whether SECTION holds a process request for exactly that image (case
-// ignored, as Windows compares paths).
-bool HasProcessRequest(const PowerRequests& requests, std::string_view section, std::string_view devicePath);
+struct RequestAnswer {
+    Request request = Request::Unknown;
+    std::string why;  // for Unknown
+};
+
+// Whether the image IMAGE holds a display request, read from an answer
+// given while the checker itself held one (ES_DISPLAY_REQUIRED) for its
+// own image OWN: the sections that list OWN are the display's, whatever
+// their names; without OWN in the answer it cannot be read. Images are
+// native paths (\Device\HarddiskVolume3\...), compared without ASCII case.
+RequestAnswer FindDisplayRequest(std::string_view output, std::string_view own, std::string_view image);
 
 }  // namespace check

@@ -1,8 +1,6 @@
 #include "Powercfg.h"
 
-#include "PowerRequests.h"
-
-std::string PowercfgUnavailable(const Context& context) {
+std::string PowercfgUnavailable() {
     const std::string powercfg = NativeSystemFile("powercfg.exe");
     const bool there = FileExists(powercfg);
     const bool elevated = IsElevated();
@@ -13,32 +11,18 @@ std::string PowercfgUnavailable(const Context& context) {
         why += std::string(why.empty() ? "" : ", and ") +
                "powercfg /requests needs administrator rights, which this checker does not have (its token is not "
                "elevated); run it from an administrator's prompt for these checks";
-    return why + UnderWine(context);
+    return why;
 }
 
-Request DisplayRequestOf(const std::string& exe, std::string& why) {
+check::RequestAnswer DisplayRequestOf(HANDLE process) {
+    const std::string own = NativeImage(GetCurrentProcess());
+    const std::string image = NativeImage(process);
+    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
     DWORD code = 0;
     const auto output = RunCaptured("\"" + NativeSystemFile("powercfg.exe") + "\" /requests", 15000, code);
-    if (!output) {
-        why = "powercfg /requests did not run to its end within 15 s";
-        return Request::Unknown;
-    }
-    if (code != 0) {
-        why = Format("powercfg /requests ended with exit code %lu", code);
-        return Request::Unknown;
-    }
-    const check::PowerRequests requests = check::ParsePowerRequests(*output);
-    if (requests.count("DISPLAY") == 0) {
-        why = "powercfg /requests printed no DISPLAY section";
-        return Request::Unknown;
-    }
-    char drive[3] = {exe.empty() ? '\0' : exe[0], ':', '\0'};
-    char device[MAX_PATH] = {};
-    if (exe.size() > 2 && exe[1] == ':') QueryDosDeviceA(drive, device, MAX_PATH);
-    const std::string image = check::DevicePath(exe, device);
-    if (image.empty()) {
-        why = "the device path of " + exe + " is not known";
-        return Request::Unknown;
-    }
-    return check::HasProcessRequest(requests, "DISPLAY", image) ? Request::Held : Request::NotHeld;
+    SetThreadExecutionState(ES_CONTINUOUS);
+    if (!output) return {check::Request::Unknown, "powercfg /requests did not run to its end within 15 s"};
+    if (code != 0) return {check::Request::Unknown, Format("powercfg /requests ended with exit code %lu", code)};
+    // A console program's output comes in the OEM code page.
+    return check::FindDisplayRequest(Utf8(*output, CP_OEMCP), own, image);
 }

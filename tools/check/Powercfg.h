@@ -1,15 +1,16 @@
-// Display requests as `powercfg /requests` lists them.
+// Display requests as `powercfg /requests` lists them, read by a request
+// of the checker's own.
 #pragma once
 
 #include "Platform.h"
+#include "PowerRequests.h"
 
 #include <string>
 
 // Why powercfg cannot be asked here (not there, or no administrator rights);
 // empty when it can.
-std::string PowercfgUnavailable(const Context& context);
+std::string PowercfgUnavailable();
 
-enum class Request { Held, NotHeld, Unknown };
-
-// Whether EXE holds a display request now; WHY says what went wrong for Unknown.
-Request DisplayRequestOf(const std::string& exe, std::string& why);
+// Whether the process PROCESS holds a display request now, asked while the
+// checker holds one of its own to read the answer by.
+check::RequestAnswer DisplayRequestOf(HANDLE process);

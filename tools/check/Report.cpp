@@ -1,11 +1,14 @@
 #include "Report.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
 int Passed = 0;
 int Failed = 0;
 int Skipped = 0;
+std::string SkipSuffix;
+std::atomic<bool> Stopped = false;
 }  // namespace
 
 Group::Group(std::string part, std::initializer_list<const char*> names) : part_(std::move(part)) {
@@ -15,14 +18,14 @@ Group::Group(std::string part, std::initializer_list<const char*> names) : part_
 Group::~Group() { FailRest("the checker gave this check no verdict"); }
 
 void Group::Verdict(const char* name, const char* word, const std::string& text) {
-    if (!done_.insert(name).second) return;
+    if (Stopped || !done_.insert(name).second) return;
     std::printf("%s %s.%s%s%s\n", word, part_.c_str(), name, text.empty() ? "" : ": ", text.c_str());
     std::fflush(stdout);
 }
 
-void Group::Pass(const char* name) {
+void Group::Pass(const char* name, const std::string& note) {
     if (done_.count(name) == 0) ++Passed;
-    Verdict(name, "PASS", "");
+    Verdict(name, "PASS", note);
 }
 
 void Group::Fail(const char* name, const std::string& saw) {
@@ -32,7 +35,15 @@ void Group::Fail(const char* name, const std::string& saw) {
 
 void Group::Skip(const char* name, const std::string& why) {
     if (done_.count(name) == 0) ++Skipped;
-    Verdict(name, "SKIP", why);
+    Verdict(name, "SKIP", why + SkipSuffix);
+}
+
+void Group::Give(const char* name, const check::Verdict& verdict) {
+    switch (verdict.kind) {
+        case check::Kind::Pass: return Pass(name, verdict.text);
+        case check::Kind::Fail: return Fail(name, verdict.text);
+        case check::Kind::Skip: return Skip(name, verdict.text);
+    }
 }
 
 void Group::FailRest(const std::string& saw) {
@@ -42,6 +53,10 @@ void Group::FailRest(const std::string& saw) {
 void Group::SkipRest(const std::string& why) {
     for (const auto& name : names_) Skip(name.c_str(), why);
 }
+
+void StopVerdicts() { Stopped = true; }
+
+void SetSkipSuffix(const std::string& suffix) { SkipSuffix = suffix; }
 
 void Say(const std::string& text) {
     std::printf("dozwell-check: %s\n", text.c_str());

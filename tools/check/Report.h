@@ -2,6 +2,8 @@
 // closing count.
 #pragma once
 
+#include "Verdicts.h"
+
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -17,9 +19,10 @@ public:
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
-    void Pass(const char* name);
+    void Pass(const char* name, const std::string& note = {});
     void Fail(const char* name, const std::string& saw);
     void Skip(const char* name, const std::string& why);
+    void Give(const char* name, const check::Verdict& verdict);
     // Every check of the group without a verdict yet.
     void FailRest(const std::string& saw);
     void SkipRest(const std::string& why);
@@ -31,6 +34,13 @@ private:
     std::vector<std::string> names_;
     std::set<std::string> done_;
 };
+
+// No verdict is printed after this: for an end from outside the checks,
+// whose checks would report what the ending did.
+void StopVerdicts();
+
+// What every SKIP adds: "; under Wine 8.0" where the system is Wine.
+void SetSkipSuffix(const std::string& suffix);
 
 // "dozwell-check: ..." for what is not a verdict.
 void Say(const std::string& text);

@@ -1,12 +1,11 @@
 // The Restart Manager closes Dozwell during a Sleep Never visit, as an
 // installer replacing Dozwell.exe would: it ends with exit code 0, the
-// flag is back on and the icon gone.
+// screen saver's on/off setting is back on and the icon gone. Only where
+// Dozwell alone uses its exe: RmShutdown would close any other program too.
 #include "Checks.h"
-#include "Dozwell.h"
-#include "Report.h"
+#include "Judge.h"
 #include "Session.h"
-#include "TrayIcon.h"
-#include "Wait.h"
+#include "VisitEnd.h"
 
 #include <restartmanager.h>
 
@@ -25,15 +24,8 @@ DWORD WINAPI RunShutdown(void* param) {
     return 0;
 }
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size() + 1, L'\0');
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
-    return wide;
-}
-
-// Empty when the session's list of programs using the exe holds Dozwell.
-std::string SeesDozwell(DWORD session, const Dozwell& dozwell, const Context& context) {
+// What RmGetList lists as using the registered exe; empty and WHY on failure.
+std::vector<RM_PROCESS_INFO> Listed(DWORD session, std::string& why) {
     UINT needed = 0;
     UINT count = 0;
     DWORD reasons = 0;
@@ -44,22 +36,57 @@ std::string SeesDozwell(DWORD session, const Dozwell& dozwell, const Context& co
         result = RmGetList(session, &needed, &count, list.data(), &reasons);
         if (result == ERROR_MORE_DATA) list.resize(needed + 4);
     }
-    if (result != ERROR_SUCCESS) return Format("RmGetList failed with error %lu", result);
-    for (UINT i = 0; i < count; ++i)
-        if (list[i].Process.dwProcessId == dozwell.id) return {};
-    return Format(
-               "this Restart Manager does not see Dozwell: RmGetList lists %u processes using %s while Dozwell "
-               "(process %lu) runs it",
-               count, context.exe.c_str(), dozwell.id) +
-           UnderWine(context);
+    if (result != ERROR_SUCCESS) {
+        why = "RmGetList failed with " + ErrorText(result);
+        return {};
+    }
+    list.resize(count);
+    return list;
+}
+
+const char* AppType(RM_APP_TYPE type) {
+    switch (type) {
+        case RmMainWindow: return "RmMainWindow";
+        case RmOtherWindow: return "RmOtherWindow";
+        case RmService: return "RmService";
+        case RmExplorer: return "RmExplorer";
+        case RmConsole: return "RmConsole";
+        case RmCritical: return "RmCritical";
+        default: return "RmUnknownApp";
+    }
+}
+
+std::string Status(ULONG status) {
+    const struct {
+        ULONG bit;
+        const char* name;
+    } names[] = {{RmStatusRunning, "running"},
+                 {RmStatusStopped, "stopped"},
+                 {RmStatusStoppedOther, "stopped by another"},
+                 {RmStatusRestarted, "restarted"},
+                 {RmStatusErrorOnStop, "error on stop"},
+                 {RmStatusErrorOnRestart, "error on restart"},
+                 {RmStatusShutdownMasked, "shutdown masked"},
+                 {RmStatusRestartMasked, "restart masked"}};
+    std::string text;
+    for (const auto& n : names)
+        if ((status & n.bit) != 0) text += (text.empty() ? "" : ", ") + std::string(n.name);
+    return Format("0x%lx", status) + (text.empty() ? "" : " (" + text + ")");
+}
+
+// How the Restart Manager sees Dozwell now: its type and status.
+std::string HowSeen(DWORD session, DWORD id) {
+    std::string why;
+    for (const auto& entry : Listed(session, why))
+        if (entry.Process.dwProcessId == id)
+            return std::string("type ") + AppType(entry.ApplicationType) + ", status " + Status(entry.AppStatus);
+    return why.empty() ? "no longer listed" : why;
 }
 
 }  // namespace
 
 void CheckRestartManager(const Context& context) {
     Group group("restart-manager", {"exit-code", "flag-back", "icon-gone"});
-    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    SetScreenSaverFlag(true);
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 
@@ -67,41 +94,44 @@ void CheckRestartManager(const Context& context) {
     WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
     const DWORD started = RmStartSession(&session, 0, key);
     if (started != ERROR_SUCCESS) {
-        group.SkipRest(Format("RmStartSession failed with error %lu", started) + UnderWine(context));
+        group.SkipRest("RmStartSession failed with " + ErrorText(started));
         return EndDozwell(dozwell);
     }
-    const std::wstring exe = Wide(context.exe);
+    const std::wstring exe = Wide(context.exe, CP_ACP);
     LPCWSTR files[] = {exe.c_str()};
     const DWORD registered = RmRegisterResources(session, 1, files, 0, nullptr, 0, nullptr);
-    const std::string unseen = registered != ERROR_SUCCESS
-                                   ? Format("RmRegisterResources failed with error %lu", registered)
-                                   : SeesDozwell(session, dozwell, context);
+    std::string unseen;
+    if (registered != ERROR_SUCCESS) {
+        unseen = "RmRegisterResources failed with " + ErrorText(registered);
+    } else {
+        std::vector<check::RmListed> listed;
+        for (const auto& entry : Listed(session, unseen))
+            listed.push_back({entry.Process.dwProcessId, Utf8(std::wstring(entry.strAppName))});
+        if (unseen.empty()) unseen = check::RmNotAlone(listed, dozwell.id);
+    }
     if (!unseen.empty()) {
         group.SkipRest(unseen);
         RmEndSession(session);
         return EndDozwell(dozwell);
     }
+    Say("the Restart Manager lists Dozwell alone as using its exe: " + HowSeen(session, dozwell.id));
 
-    MoveCursor(NeverCornerPoint());
-    const bool off = WaitUntil(2500, [] { return !ScreenSaverFlag(); });
     Shutdown shutdown{session, ERROR_SUCCESS};
-    HANDLE thread = CreateThread(nullptr, 0, RunShutdown, &shutdown, 0, nullptr);
-    DWORD code = 0;
-    const bool ended = WaitForEnd(dozwell, 30000, code);
-    // Once Dozwell is gone it has nothing left to wait for.
-    const bool returned = thread != nullptr && WaitForSingleObject(thread, ended ? 10000 : 0) == WAIT_OBJECT_0;
-    MoveCursor(MiddlePoint());
-    const std::string result =
-        returned ? Format("RmShutdown returned %lu", shutdown.result) : std::string("RmShutdown had not returned");
-
-    if (!ended)
-        group.Fail("exit-code", "Dozwell still ran 30 s after RmShutdown began; " + result);
-    else if (code != 0)
-        group.Fail("exit-code", Format("exit code %lu; ", code) + result);
-    else
-        group.Pass("exit-code");
-    CheckFlagBackAfterEnd(group, "flag-back", off, ended);
-    CheckIconGone(group, "icon-gone", context, dozwell.window, ended);
+    HANDLE thread = nullptr;
+    CheckEndDuringVisit(context, group, dozwell,
+                        {.after = "RmShutdown began",
+                         .limitMs = 30000,
+                         .begin = [&] { thread = CreateThread(nullptr, 0, RunShutdown, &shutdown, 0, nullptr); },
+                         .detail =
+                             [&] {
+                                 // Once Dozwell is gone it has nothing left to wait for.
+                                 const bool returned =
+                                     thread != nullptr &&
+                                     WaitForSingleObject(thread, Running(dozwell) ? 0 : 10000) == WAIT_OBJECT_0;
+                                 return (returned ? "RmShutdown returned " + ErrorText(shutdown.result)
+                                                  : std::string("RmShutdown had not returned")) +
+                                        "; Dozwell then: " + HowSeen(session, dozwell.id);
+                             }});
 
     EndDozwell(dozwell);
     if (thread != nullptr) {

@@ -20,32 +20,54 @@ std::string IdOf(const Saved& saved) {
         std::string operator()(const SavedValue& v) const { return "value:" + Folded(v.key) + "\n" + Folded(v.name); }
         std::string operator()(const SavedKey& k) const { return "key:" + Folded(k.key); }
         std::string operator()(const SavedFlag&) const { return "flag"; }
+        std::string operator()(const SavedLock&) const { return "lock"; }
         std::string operator()(const SavedCursor&) const { return "cursor"; }
+        std::string operator()(const SavedShell&) const { return "shell"; }
     } id;
     return std::visit(id, saved);
 }
 
-void AppendSteps(const Saved& saved, std::vector<Step>& steps) {
-    if (const auto* value = std::get_if<SavedValue>(&saved)) {
-        if (value->value)
-            steps.push_back(WriteValue{value->key, *value->value});
-        else
-            steps.push_back(DeleteValue{value->key, value->name});
-    } else if (const auto* key = std::get_if<SavedKey>(&saved)) {
-        if (!key->values) {
-            steps.push_back(DeleteKey{key->key});
-            return;
+}  // namespace
+
+std::vector<Step> StepsOf(const Saved& saved) {
+    struct {
+        std::vector<Step> operator()(const SavedValue& v) const {
+            if (v.value) return {WriteValue{v.key, *v.value}};
+            return {DeleteValue{v.key, v.name}};
         }
-        steps.push_back(ClearKey{key->key});
-        for (const auto& v : *key->values) steps.push_back(WriteValue{key->key, v});
-    } else if (const auto* flag = std::get_if<SavedFlag>(&saved)) {
-        steps.push_back(SetFlag{flag->on});
-    } else if (const auto* cursor = std::get_if<SavedCursor>(&saved)) {
-        steps.push_back(SetCursor{cursor->x, cursor->y});
-    }
+        std::vector<Step> operator()(const SavedKey& k) const {
+            if (!k.values) return {DeleteKey{k.key}};
+            std::vector<Step> steps = {ClearKey{k.key}};
+            for (const auto& value : *k.values) steps.push_back(WriteValue{k.key, value});
+            return steps;
+        }
+        std::vector<Step> operator()(const SavedFlag& f) const { return {SetFlag{f.on}}; }
+        std::vector<Step> operator()(const SavedLock& l) const { return {SetLock{l.on}}; }
+        std::vector<Step> operator()(const SavedCursor& c) const { return {SetCursor{c.x, c.y}}; }
+        std::vector<Step> operator()(const SavedShell&) const { return {StartShell{}}; }
+    } steps;
+    return std::visit(steps, saved);
 }
 
-}  // namespace
+std::string Describe(const Saved& saved) {
+    struct {
+        std::string operator()(const SavedValue& v) const { return "HKEY_CURRENT_USER\\" + v.key + " " + v.name; }
+        std::string operator()(const SavedKey& k) const {
+            return "HKEY_CURRENT_USER\\" + k.key + (k.values ? "" : " (removed: it was not there)");
+        }
+        std::string operator()(const SavedFlag& f) const {
+            return std::string("the screen saver's on/off setting (") + (f.on ? "on" : "off") + ")";
+        }
+        std::string operator()(const SavedLock& l) const {
+            return std::string("the screen saver's lock on resume (") + (l.on ? "on" : "off") + ")";
+        }
+        std::string operator()(const SavedCursor& c) const {
+            return "the mouse pointer (to " + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        }
+        std::string operator()(const SavedShell&) const { return "Explorer (started again unless it runs)"; }
+    } describe;
+    return std::visit(describe, saved);
+}
 
 bool RestoreList::Remember(const Saved& saved) {
     const std::string id = IdOf(saved);
@@ -55,11 +77,10 @@ bool RestoreList::Remember(const Saved& saved) {
     return true;
 }
 
-std::vector<Step> RestoreList::TakeSteps() {
-    std::vector<Step> steps;
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) AppendSteps(*it, steps);
+std::vector<Saved> RestoreList::Take() {
+    std::vector<Saved> taken(saved_.rbegin(), saved_.rend());
     saved_.clear();
-    return steps;
+    return taken;
 }
 
 }  // namespace check

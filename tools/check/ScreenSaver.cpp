@@ -8,55 +8,40 @@
 namespace {
 
 constexpr BOOL Untouched = 0x5A5A;
+constexpr const char* SaverClass = "WindowsScreenSaverClass";
 
 BOOL CALLBACK CloseSaverWindow(HWND window, LPARAM) {
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
-    if (IsWindowVisible(window) || lstrcmpA(className, "WindowsScreenSaverClass") == 0)
-        PostMessageA(window, WM_CLOSE, 0, 0);
+    if (IsWindowVisible(window) || lstrcmpA(className, SaverClass) == 0) PostMessageA(window, WM_CLOSE, 0, 0);
     return TRUE;
-}
-
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
 }  // namespace
 
-bool ScreenSaverRunning(bool& answered) {
+bool ScreenSaverRuns() {
     BOOL running = Untouched;
-    answered = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0) && running != Untouched;
-    return answered && running != FALSE;
+    if (SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0) && running != Untouched && running != FALSE)
+        return true;
+    HWND saver = FindWindowA(SaverClass, nullptr);
+    return saver != nullptr && IsWindowVisible(saver);
 }
 
 std::string RunningQueryUnavailable() {
     BOOL running = Untouched;
     const BOOL ok = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
-    if (!ok) return Format("SPI_GETSCREENSAVERRUNNING fails (error %lu)", GetLastError());
+    if (!ok) return "SPI_GETSCREENSAVERRUNNING fails with " + ErrorText(GetLastError());
     if (running == Untouched)
         return "SPI_GETSCREENSAVERRUNNING returns TRUE but leaves its answer unwritten, so whether a screen saver "
                "runs cannot be read";
     return {};
 }
 
-bool OwnRequestStartsScreenSaver(unsigned ms) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "DozwellCheckSaverProbe";
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
-    if (window == nullptr) return false;
-    DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-    const bool started = WaitUntil(ms, [] {
-        PumpMessages();
-        bool answered = false;
-        return ScreenSaverRunning(answered);
-    });
-    DestroyWindow(window);
-    return started;
+void ZeroInput() {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
 }
 
 bool InputEndsScreenSaver(unsigned ms) {
@@ -64,8 +49,7 @@ bool InputEndsScreenSaver(unsigned ms) {
     return WaitUntil(
         ms,
         [&] {
-            bool answered = false;
-            if (!ScreenSaverRunning(answered)) return true;
+            if (!ScreenSaverRuns()) return true;
             // Moves large enough for a screen saver not to take them for
             // jitter, drifting away from the corner: back in it, Dozwell
             // would start the screen saver again.
@@ -88,6 +72,8 @@ void CloseScreenSaver() {
         EnumDesktopWindows(desktop, CloseSaverWindow, 0);
         CloseDesktop(desktop);
     }
-    HWND saver = FindWindowA("WindowsScreenSaverClass", nullptr);
+    HWND saver = FindWindowA(SaverClass, nullptr);
     if (saver != nullptr) PostMessageA(saver, WM_CLOSE, 0, 0);
 }
+
+Started StartScreenSaver(const std::string& scr) { return StartInJob(scr, "/s"); }

@@ -1,22 +1,26 @@
 // Whether a screen saver runs, and the checker's own ways to start and end one.
 #pragma once
 
+#include "Session.h"
+
 #include <string>
 
-// SPI_GETSCREENSAVERRUNNING. ANSWERED is false when the call leaves its
-// result untouched: then the system cannot tell.
-bool ScreenSaverRunning(bool& answered);
+// SPI_GETSCREENSAVERRUNNING TRUE, or a screen saver's window shown on this
+// desktop.
+bool ScreenSaverRuns();
 
 // Empty when SPI_GETSCREENSAVERRUNNING writes its answer; else what was seen.
 std::string RunningQueryUnavailable();
 
-// Asks for the screen saver as Dozwell does, from a hidden window of the
-// checker's (DefWindowProc, WM_SYSCOMMAND, SC_SCREENSAVE), and waits up to
-// MS for it to run.
-bool OwnRequestStartsScreenSaver(unsigned ms);
+// Input that does not move the cursor: Windows' idle time starts again.
+void ZeroInput();
 
 // Mouse input, as a user's hand would give; true once no screen saver runs.
 bool InputEndsScreenSaver(unsigned ms);
 
 // Closes a screen saver that input did not end.
 void CloseScreenSaver();
+
+// The screen saver SCR started by the checker itself, as Windows starts one
+// (with /s), in the checker's job.
+Started StartScreenSaver(const std::string& scr);

@@ -1,16 +1,17 @@
 #include "Session.h"
 
+#include "Platform.h"
 #include "Registry.h"
 #include "Report.h"
-
-#include <cstdio>
+#include "Restorer.h"
 
 namespace {
 
 CRITICAL_SECTION Lock;
-check::RestoreList Saved;
-HANDLE DozwellProcess = nullptr;
-bool ShellEnded = false;
+const struct LockMade {
+    LockMade() { InitializeCriticalSection(&Lock); }
+} MadeLock;
+HANDLE Job = nullptr;
 
 // Holds the lock for a scope: a Ctrl+C waits for a change under way.
 struct Locked {
@@ -19,6 +20,44 @@ struct Locked {
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 };
+
+std::optional<std::string> ReadJournal() {
+    HANDLE file = CreateFileA(JournalPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        return std::string();  // there, and unreadable
+    }
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+
+// Whole or not at all: a forced end in the middle of a write leaves the
+// journal as it was.
+bool WriteJournal(const std::string& text) {
+    const std::string path = JournalPath();
+    const std::string next = path + ".new";
+    HANDLE file = CreateFileA(next.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                       written == text.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    return whole && MoveFileExA(next.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool RemoveJournal() { return DeleteFileA(JournalPath().c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }
+
+bool WriteLock(bool on) {
+    SystemParametersInfoA(SPI_SETSCREENSAVESECURE, on ? TRUE : FALSE, nullptr, 0);
+    DWORD error = 0;
+    return ScreenSaverLock(error) == on;
+}
 
 bool Apply(const check::Step& step) {
     if (const auto* write = std::get_if<check::WriteValue>(&step)) return WriteValue(write->key, write->value);
@@ -30,45 +69,58 @@ bool Apply(const check::Step& step) {
     if (const auto* flag = std::get_if<check::SetFlag>(&step))
         return SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, flag->on ? TRUE : FALSE, nullptr, 0) != FALSE &&
                ScreenSaverFlag() == flag->on;
+    if (const auto* lock = std::get_if<check::SetLock>(&step)) return WriteLock(lock->on);
     if (const auto* cursor = std::get_if<check::SetCursor>(&step)) return SetCursorPos(cursor->x, cursor->y) != FALSE;
+    if (std::holds_alternative<check::StartShell>(step))
+        return FindWindowA("Shell_TrayWnd", nullptr) != nullptr || StartExplorer();
     return false;
 }
 
-std::string Describe(const check::Step& step) {
-    if (const auto* write = std::get_if<check::WriteValue>(&step))
-        return "write HKEY_CURRENT_USER\\" + write->key + " " + write->value.name;
-    if (const auto* remove = std::get_if<check::DeleteValue>(&step))
-        return "delete HKEY_CURRENT_USER\\" + remove->key + " " + remove->name;
-    if (const auto* clear = std::get_if<check::ClearKey>(&step)) return "clear HKEY_CURRENT_USER\\" + clear->key;
-    if (const auto* drop = std::get_if<check::DeleteKey>(&step)) return "delete HKEY_CURRENT_USER\\" + drop->key;
-    if (std::holds_alternative<check::SetFlag>(step)) return "set the screen-saver flag";
-    return "move the cursor back";
+check::Restorer& Restorer() {
+    static check::Restorer restorer({.read = ReadJournal, .write = WriteJournal, .remove = RemoveJournal}, Apply);
+    return restorer;
+}
+
+void EndStartedLocked() {
+    if (Job == nullptr) return;
+    TerminateJobObject(Job, 1);
+    for (int tries = 0; tries < 100; ++tries) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+        if (!QueryInformationJobObject(Job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                       nullptr) ||
+            accounting.ActiveProcesses == 0)
+            break;
+        Sleep(50);
+    }
+}
+
+void SayPutBack(const check::PutBackResult& result) {
+    for (const auto& saved : result.failed) Say("could not put back " + check::Describe(saved));
+    if (!result.journalGone)
+        Say("the restore journal " + JournalPath() + " keeps what is not back, for the next start");
 }
 
 void PutBackLocked() {
-    if (DozwellProcess != nullptr) {
-        TerminateProcess(DozwellProcess, 1);
-        WaitForSingleObject(DozwellProcess, 5000);
-        DozwellProcess = nullptr;
-    }
-    if (ShellEnded && FindWindowA("Shell_TrayWnd", nullptr) == nullptr) {
-        char explorer[MAX_PATH + 16];
-        GetWindowsDirectoryA(explorer, MAX_PATH);
-        lstrcatA(explorer, "\\explorer.exe");
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started = {};
-        if (CreateProcessA(explorer, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-            CloseHandle(started.hThread);
-            CloseHandle(started.hProcess);
-        }
-        ShellEnded = false;
-    }
-    for (const auto& step : Saved.TakeSteps())
-        if (!Apply(step)) Say("could not put back: " + Describe(step));
+    EndStartedLocked();
+    SayPutBack(Restorer().PutBack());
+}
+
+[[noreturn]] void StopLocked(const std::string& sentence) {
+    StopVerdicts();
+    PutBackLocked();
+    Say(sentence);
+    ExitProcess(2);
+}
+
+// The present state of a thing, into the journal before it changes.
+void BeforeChangeLocked(const check::Saved& present) {
+    if (!Restorer().BeforeChange(present))
+        StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) +
+                   "), and without it the checker changes nothing");
 }
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
+    StopVerdicts();
     Locked locked;
     PutBackLocked();
     Say(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? "interrupted; everything put back"
@@ -82,33 +134,89 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// The job that ends every process the checker started when its last handle
+// closes, which the system does for a checker that is killed.
+HANDLE JobLocked(std::string& failed) {
+    if (Job != nullptr) return Job;
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job == nullptr || !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        failed = "the checker could not make a job object that ends its processes with it (" +
+                 ErrorText(GetLastError()) + ")";
+        if (job != nullptr) CloseHandle(job);
+        return nullptr;
+    }
+    Job = job;
+    return Job;
+}
+
 }  // namespace
 
-void StartSession() {
-    InitializeCriticalSection(&Lock);
+std::string JournalPath() {
+    char folder[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) GetTempPathA(MAX_PATH, folder);
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + "dozwell-check-journal.txt";
+}
+
+bool OnlyChecker() {
+    // Held until the process ends; a checker that was killed leaves it
+    // abandoned, which is as good as free.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "Local\\dozwell-check");
+    if (mutex == nullptr) return true;
+    const DWORD waited = WaitForSingleObject(mutex, 0);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+bool PutBackLeftover() {
     Locked locked;
+    const check::Leftover leftover = Restorer().ReplayLeftover();
+    if (!leftover.found) return true;
+    if (!leftover.readable) {
+        Say("an earlier run left a restore journal that cannot be read, " + JournalPath() +
+            ": put back by hand what it lists, then delete it");
+        return false;
+    }
+    Say("an earlier run ended before it could put back what it changed; its restore journal " + JournalPath() +
+        " listed these, put back now:");
+    for (const auto& saved : leftover.result.putBack) Say("  " + check::Describe(saved));
+    SayPutBack(leftover.result);
+    return leftover.result.failed.empty() && leftover.result.journalGone;
+}
+
+void StartSession() {
+    Locked locked;
+    // The flag goes back last. Measured under Wine: a process that never
+    // saw it on, setting it on and then moving the cursor, reads it off.
+    BeforeChangeLocked(check::SavedFlag{ScreenSaverFlag()});
     POINT cursor = {};
-    if (GetCursorPos(&cursor)) Saved.Remember(check::SavedCursor{cursor.x, cursor.y});
-    Saved.Remember(check::SavedFlag{ScreenSaverFlag()});
+    if (GetCursorPos(&cursor)) BeforeChangeLocked(check::SavedCursor{cursor.x, cursor.y});
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     SetUnhandledExceptionFilter(OnCrash);
 }
 
 bool ChangeValue(const std::string& key, const check::RegistryValue& value) {
     Locked locked;
-    Saved.Remember(check::SavedValue{key, value.name, ReadValue(key, value.name)});
+    BeforeChangeLocked(check::SavedValue{key, value.name, ReadValue(key, value.name)});
     return WriteValue(key, value);
 }
 
 bool RemoveValue(const std::string& key, const std::string& name) {
     Locked locked;
-    Saved.Remember(check::SavedValue{key, name, ReadValue(key, name)});
+    BeforeChangeLocked(check::SavedValue{key, name, ReadValue(key, name)});
     return DeleteValue(key, name);
 }
 
 bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
     Locked locked;
-    Saved.Remember(check::SavedKey{key, ReadKey(key)});
+    // Outermost first, so that each goes after the keys inside it.
+    for (std::size_t slash = key.find('\\'); slash != std::string::npos; slash = key.find('\\', slash + 1))
+        if (const std::string parent = key.substr(0, slash); !ReadKey(parent))
+            BeforeChangeLocked(check::SavedKey{parent, std::nullopt});
+    BeforeChangeLocked(check::SavedKey{key, ReadKey(key)});
     bool written = ClearKey(key);
     for (const auto& value : values) written = WriteValue(key, value) && written;
     return written;
@@ -116,6 +224,7 @@ bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>&
 
 bool SetScreenSaverFlag(bool on) {
     Locked locked;
+    BeforeChangeLocked(check::SavedFlag{ScreenSaverFlag()});
     return SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on ? TRUE : FALSE, nullptr, 0) != FALSE;
 }
 
@@ -125,17 +234,65 @@ bool ScreenSaverFlag() {
     return on != FALSE;
 }
 
-void TrackDozwell(HANDLE process) {
-    Locked locked;
-    DozwellProcess = process;
+std::optional<bool> ScreenSaverLock(DWORD& error) {
+    BOOL on = FALSE;
+    if (SystemParametersInfoA(SPI_GETSCREENSAVESECURE, 0, &on, 0)) return on != FALSE;
+    error = GetLastError();
+    return std::nullopt;
 }
 
-void TrackShellEnded(bool ended) {
+bool SetScreenSaverLock(bool on) {
     Locked locked;
-    ShellEnded = ended;
+    DWORD error = 0;
+    const auto now = ScreenSaverLock(error);
+    if (!now) return false;
+    BeforeChangeLocked(check::SavedLock{*now});
+    return WriteLock(on);
+}
+
+void EndingShell() {
+    Locked locked;
+    BeforeChangeLocked(check::SavedShell{});
+}
+
+Started StartInJob(const std::string& exe, const std::string& arguments) {
+    Locked locked;
+    Started started;
+    HANDLE job = JobLocked(started.failed);
+    if (job == nullptr) return started;
+    std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    // Suspended until it is in the job, so that nothing of it runs outside.
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &process)) {
+        started.error = GetLastError();
+        started.failed = "CreateProcess failed with " + ErrorText(started.error);
+        return started;
+    }
+    if (!AssignProcessToJobObject(job, process.hProcess)) {
+        started.error = GetLastError();
+        started.failed = "the checker could not put it into its job object, which ends it with the checker (" +
+                         ErrorText(started.error) + ")";
+        TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return started;
+    }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    started.process = process.hProcess;
+    started.id = process.dwProcessId;
+    return started;
 }
 
 void PutBack() {
     Locked locked;
     PutBackLocked();
+}
+
+void Stop(const std::string& sentence) {
+    Locked locked;
+    StopLocked(sentence);
 }

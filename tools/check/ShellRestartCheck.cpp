@@ -11,27 +11,13 @@ namespace {
 
 HWND Taskbar() { return FindWindowA("Shell_TrayWnd", nullptr); }
 
-bool StartExplorer() {
-    char explorer[MAX_PATH + 16] = {};
-    GetWindowsDirectoryA(explorer, MAX_PATH);
-    lstrcatA(explorer, "\\explorer.exe");
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(explorer, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-        return false;
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-    return true;
-}
-
 // Ends the process of the taskbar; empty when it ended, else what was seen.
 std::string EndExplorer() {
     DWORD id = 0;
     GetWindowThreadProcessId(Taskbar(), &id);
     HANDLE explorer = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
     if (explorer == nullptr) return Format("could not open Explorer's process %lu (error %lu)", id, GetLastError());
-    TrackShellEnded(true);
+    EndingShell();
     // Exit code 1: Windows starts a shell again that did not end by choice.
     const bool ended = TerminateProcess(explorer, 1) && WaitForSingleObject(explorer, 10000) == WAIT_OBJECT_0;
     CloseHandle(explorer);
@@ -44,8 +30,7 @@ void CheckShellRestart(const Context& context) {
     Group group("explorer-restart", {"icon-back"});
     if (!context.restartShell)
         return group.SkipRest("not asked for: it ends Explorer and starts it again (run with --restart-shell)");
-    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    const std::string noLookup = IconLookupUnavailable(context);
+    const std::string noLookup = IconLookupUnavailable();
     if (!noLookup.empty()) return group.SkipRest(noLookup);
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
@@ -60,17 +45,13 @@ void CheckShellRestart(const Context& context) {
             startedHere = StartExplorer();
             WaitUntil(30000, [] { return Taskbar() != nullptr; });
         }
-        if (Taskbar() == nullptr) {
+        if (Taskbar() == nullptr)
             group.Fail("icon-back", "no taskbar came back after Explorer ended");
-        } else {
-            TrackShellEnded(false);
-            if (WaitUntil(10000, [&] { return HasIcon(dozwell.window, 1); }))
-                group.Pass("icon-back");
-            else
-                group.Fail("icon-back", std::string("no icon of Dozwell's within 10 s of the new taskbar (Explorer ") +
-                                            (startedHere ? "started by the checker" : "started again by Windows") +
-                                            ")");
-        }
+        else if (WaitUntil(10000, [&] { return HasIcon(dozwell.window, 1); }))
+            group.Pass("icon-back");
+        else
+            group.Fail("icon-back", std::string("no icon of Dozwell's within 10 s of the new taskbar (Explorer ") +
+                                        (startedHere ? "started by the checker" : "started again by Windows") + ")");
     }
     EndDozwell(dozwell);
 }

@@ -1,8 +1,10 @@
-// Sleep Never: the flag is off while the cursor rests in the corner and on
-// again soon after it leaves; the display request is held meanwhile, gone
-// after, and switching watching off ends it.
+// Sleep Never: the screen saver's on/off setting is off while the cursor
+// rests in the corner and on again soon after it leaves; the display
+// request is held meanwhile, gone after, and switching watching off with
+// the menu's Dozwell Active item ends it.
 #include "Checks.h"
 #include "Dozwell.h"
+#include "Judge.h"
 #include "Powercfg.h"
 #include "Report.h"
 #include "Session.h"
@@ -12,33 +14,21 @@ namespace {
 
 bool FlagOff() { return !ScreenSaverFlag(); }
 
-void CheckRequest(Group& group, const char* name, const Context& context, const std::string& unavailable,
-                  Request wanted, const char* when) {
-    if (!unavailable.empty()) return group.Skip(name, unavailable);
-    std::string why;
-    const Request seen = DisplayRequestOf(context.exe, why);
-    if (seen == Request::Unknown) return group.Fail(name, why);
-    if (seen != wanted)
-        return group.Fail(name, std::string(seen == Request::Held ? "a" : "no") +
-                                    " display request of Dozwell under DISPLAY in powercfg /requests " + when);
-    group.Pass(name);
-}
-
 }  // namespace
 
 void CheckSleepNever(const Context& context) {
     Group group("sleep-never",
                 {"flag-off", "flag-back", "display-request", "display-request-ends", "watching-off-ends-request"});
-    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    const std::string noPowercfg = PowercfgUnavailable(context);
-    SetScreenSaverFlag(true);
+    const std::string noPowercfg = PowercfgUnavailable();
+    const check::RequestAnswer unasked = {check::Request::Unknown, noPowercfg};
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 
     MoveCursor(NeverCornerPoint());
     // One tick finds the cursor there: within a second, and a margin.
     const bool off = WaitUntil(2500, FlagOff);
-    CheckRequest(group, "display-request", context, noPowercfg, Request::Held, "while the cursor rests in the corner");
+    const check::RequestAnswer during = noPowercfg.empty() ? DisplayRequestOf(dozwell.process) : unasked;
+    group.Give("display-request", check::JudgeRequestHeld(during));
     if (!off)
         group.Fail("flag-off", "SPI_GETSCREENSAVEACTIVE still TRUE 2.5 s after the cursor came to rest in the corner");
     else if (!HoldsFor(1500, FlagOff))
@@ -48,27 +38,27 @@ void CheckSleepNever(const Context& context) {
 
     MoveCursor(MiddlePoint());
     if (!off)
-        group.Fail("flag-back", "the flag never went off in the corner, so its coming back could not be seen");
+        group.Fail("flag-back", "the setting never went off in the corner, so its coming back could not be seen");
     else if (!WaitUntil(2000, ScreenSaverFlag))
         group.Fail("flag-back", "SPI_GETSCREENSAVEACTIVE still FALSE 2 s after the cursor left the corner");
     else
         group.Pass("flag-back");
-    CheckRequest(group, "display-request-ends", context, noPowercfg, Request::NotHeld, "after the cursor left");
+    const check::RequestAnswer after = noPowercfg.empty() ? DisplayRequestOf(dozwell.process) : unasked;
+    group.Give("display-request-ends", check::JudgeRequestGone(during, after, "after the cursor left the corner"));
 
-    const char* name = "watching-off-ends-request";
     if (!noPowercfg.empty()) {
-        group.Skip(name, noPowercfg);
+        group.Skip("watching-off-ends-request", noPowercfg);
     } else {
         MoveCursor(NeverCornerPoint());
         WaitUntil(2500, FlagOff);
-        std::string why;
-        if (DisplayRequestOf(context.exe, why) != Request::Held) {
-            group.Fail(name, "no display request in the visit to end" + (why.empty() ? "" : ": " + why));
-        } else {
-            SendCommand(dozwell, CmdActive);
-            CheckRequest(group, name, context, noPowercfg, Request::NotHeld,
-                         "right after watching was switched off (command 104) in the corner");
-        }
+        const check::RequestAnswer again = DisplayRequestOf(dozwell.process);
+        if (again.request == check::Request::Held) SendCommand(dozwell, CmdActive);
+        const check::RequestAnswer switched =
+            again.request == check::Request::Held ? DisplayRequestOf(dozwell.process) : again;
+        group.Give("watching-off-ends-request",
+                   check::JudgeRequestGone(again, switched,
+                                           "right after watching was switched off with the menu's Dozwell Active "
+                                           "item, the cursor still in the corner"));
         MoveCursor(MiddlePoint());
     }
     EndDozwell(dozwell);

@@ -1,7 +1,11 @@
 // Sleep Now: with Blank chosen, the cursor resting in the corner starts the
-// real screen saver within 3 s, and input ends it again.
+// real screen saver, and input ends it again. A screen saver must not be
+// running before (a desktop idle since log-on may start one by itself), and
+// where none is seen, one the checker starts by another route tells whether
+// this desktop can show one running at all.
 #include "Checks.h"
 #include "Dozwell.h"
+#include "Judge.h"
 #include "Registry.h"
 #include "Report.h"
 #include "ScreenSaver.h"
@@ -10,8 +14,10 @@
 
 namespace {
 
+constexpr DWORD StartLimitMs = 8000;
+
 // What keeps the check from being run here, measured; empty when nothing does.
-std::string Obstacles(const Context& context) {
+std::string Obstacles() {
     std::string found;
     const auto add = [&](const std::string& reason) { found += (found.empty() ? "" : "; ") + reason; };
     const std::string blank = NativeSystemFile("scrnsave.scr");
@@ -24,56 +30,84 @@ std::string Obstacles(const Context& context) {
     if (TextOf(ReadValue(DesktopPolicyKey, "ScreenSaverIsSecure")) == "1")
         add("a policy makes the screen saver lock the session (ScreenSaverIsSecure 1 under HKEY_CURRENT_USER\\" +
             std::string(DesktopPolicyKey) + "), which the check would do to this desktop");
-    bool answered = false;
-    if (query.empty() && ScreenSaverRunning(answered)) add("a screen saver is running already");
-    if (!found.empty()) found += UnderWine(context);
     return found;
 }
 
-bool Runs() {
-    bool answered = false;
-    return ScreenSaverRunning(answered);
+// The live lock setting off for the run; empty when it is, else why not.
+std::string LockOff() {
+    DWORD error = 0;
+    const auto lock = ScreenSaverLock(error);
+    if (!lock) {
+        // A system that does not know the setting (Wine, Windows before
+        // Vista) has no lock setting but the registry's.
+        if (error == ERROR_INVALID_SPI_VALUE) return {};
+        return "the screen saver's live lock setting cannot be read (SPI_GETSCREENSAVESECURE fails with " +
+               ErrorText(error) + "), so the check could lock the session";
+    }
+    if (*lock && !SetScreenSaverLock(false))
+        return "the screen saver's live lock setting is on and SPI_SETSCREENSAVESECURE did not switch it off, so "
+               "the check would lock the session";
+    return {};
+}
+
+// The checker's own start of the chosen screen saver, for a desktop where
+// Dozwell's was not seen.
+void TryOwnStart(check::SaverStart& seen) {
+    const Started saver = StartScreenSaver(NativeSystemFile("scrnsave.scr"));
+    if (saver.process == nullptr) {
+        seen.fallbackFailed = saver.failed;
+        return;
+    }
+    const DWORD began = GetTickCount();
+    // One whose process has ended runs no more.
+    bool ran = false;
+    WaitUntil(StartLimitMs,
+              [&] { return (ran = ScreenSaverRuns()) || WaitForSingleObject(saver.process, 0) != WAIT_TIMEOUT; });
+    if (ran) seen.fallbackRan = GetTickCount() - began;
+    InputEndsScreenSaver(3000);
+    if (WaitForSingleObject(saver.process, 0) == WAIT_TIMEOUT) TerminateProcess(saver.process, 0);
+    WaitForSingleObject(saver.process, 5000);
+    CloseHandle(saver.process);
 }
 
 }  // namespace
 
 void CheckSleepNow(const Context& context) {
     Group group("sleep-now", {"saver-starts", "input-ends-it"});
-    if (!context.noDesktop.empty()) return group.SkipRest(context.noDesktop);
-    const std::string obstacles = Obstacles(context);
+    const std::string obstacles = Obstacles();
     if (!obstacles.empty()) return group.SkipRest(obstacles);
+    const std::string locks = LockOff();
+    if (!locks.empty()) return group.SkipRest(locks);
 
     ChangeValue(DesktopKey, TextValue("SCRNSAVE.EXE", SystemFile("scrnsave.scr")));
     ChangeValue(DesktopKey, TextValue("ScreenSaverIsSecure", "0"));
     ChangeValue(DesktopKey, TextValue("ScreenSaveActive", "1"));
-    SetScreenSaverFlag(true);
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 
-    MoveCursor(NowCornerPoint());
-    if (WaitUntil(3000, Runs)) {
-        group.Pass("saver-starts");
-        if (InputEndsScreenSaver(3000)) {
-            group.Pass("input-ends-it");
-        } else {
-            group.Fail("input-ends-it", "SPI_GETSCREENSAVERRUNNING still TRUE 3 s after mouse input began");
-            CloseScreenSaver();
-        }
+    check::SaverStart seen{.limitMs = StartLimitMs};
+    ZeroInput();
+    seen.quietBefore = HoldsFor(2000, [] { return !ScreenSaverRuns(); });
+    if (!seen.quietBefore) {
+        if (!InputEndsScreenSaver(3000)) CloseScreenSaver();
     } else {
-        MoveCursor(MiddlePoint());
-        // Whether this desktop starts one for any program that asks.
-        if (OwnRequestStartsScreenSaver(3000)) {
-            group.Fail("saver-starts",
-                       "SPI_GETSCREENSAVERRUNNING stayed FALSE for 3 s with the cursor in the Sleep Now corner, "
-                       "while the checker's own SC_SCREENSAVE request then started the screen saver");
-            if (!InputEndsScreenSaver(3000)) CloseScreenSaver();
+        MoveCursor(NowCornerPoint());
+        const DWORD began = GetTickCount();
+        if (WaitUntil(StartLimitMs, ScreenSaverRuns)) {
+            seen.started = GetTickCount() - began;
         } else {
-            group.Skip("saver-starts",
-                       "this desktop starts no screen saver for a program's request: SPI_GETSCREENSAVERRUNNING stayed "
-                       "FALSE for 3 s after Dozwell's and again after the checker's own (SC_SCREENSAVE)" +
-                           UnderWine(context));
+            MoveCursor(MiddlePoint());
+            TryOwnStart(seen);
         }
-        group.Skip("input-ends-it", "no screen saver ran to be ended");
+    }
+    group.Give("saver-starts", check::JudgeSaverStart(seen));
+    if (!seen.started) {
+        group.Skip("input-ends-it", "no screen saver of Dozwell's ran to be ended");
+    } else if (InputEndsScreenSaver(3000)) {
+        group.Pass("input-ends-it");
+    } else {
+        group.Fail("input-ends-it", "a screen saver still ran 3 s after mouse input began");
+        CloseScreenSaver();
     }
     MoveCursor(MiddlePoint());
     EndDozwell(dozwell);

@@ -1,37 +1,17 @@
 #include "TrayIcon.h"
 
+#include "Session.h"
+#include "Wait.h"
+
 #include <shellapi.h>
 
 namespace {
 
+constexpr const char* ProbeClass = "DozwellCheckIconProbe";
+
 typedef HRESULT(WINAPI* GetRectFunction)(const NOTIFYICONIDENTIFIER*, RECT*);
 
-GetRectFunction GetRect() {
-    const HMODULE shell32 = LoadLibraryA("shell32.dll");
-    const FARPROC found = shell32 != nullptr ? GetProcAddress(shell32, "Shell_NotifyIconGetRect") : nullptr;
-    return reinterpret_cast<GetRectFunction>(reinterpret_cast<void (*)()>(found));
-}
-
-HRESULT QueryIcon(HWND window, UINT id) {
-    const GetRectFunction getRect = GetRect();
-    if (getRect == nullptr) return E_NOTIMPL;
-    NOTIFYICONIDENTIFIER icon = {};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = window;
-    icon.uID = id;
-    RECT rect = {};
-    return getRect(&icon, &rect);
-}
-
-HWND MakeProbeWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "DozwellCheckIconProbe";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                           windowClass.hInstance, nullptr);
-}
+GetRectFunction GetRect() { return Lookup<GetRectFunction>("shell32.dll", "Shell_NotifyIconGetRect"); }
 
 bool ProbeIcon(HWND window, DWORD message) {
     NOTIFYICONDATAA icon = {};
@@ -44,67 +24,109 @@ bool ProbeIcon(HWND window, DWORD message) {
     return Shell_NotifyIconA(message, &icon) != FALSE;
 }
 
-// Empty when an icon outlives its destroyed window; else what was seen.
-std::string MeasureDeadIcons() {
-    HWND window = MakeProbeWindow();
-    if (window == nullptr) return "the checker could not make a window for its probe icon";
-    if (!ProbeIcon(window, NIM_ADD)) {
-        DestroyWindow(window);
-        return "the shell refused the checker's probe icon";
+// An icon whose window is gone: its handle's value is still its key.
+void DeleteIcon(HWND window, UINT id) {
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = id;
+    Shell_NotifyIconA(NIM_DELETE, &icon);
+}
+
+check::IconLookup MeasureLookup() {
+    check::IconLookup lookup;
+    lookup.taskbar = FindWindowA("Shell_TrayWnd", nullptr) != nullptr;
+    lookup.getRect = GetRect() != nullptr;
+    if (!lookup.taskbar || !lookup.getRect) return lookup;
+    HWND probe = MakeHiddenWindow(ProbeClass);
+    lookup.none = IconAnswer(probe, 1);
+    lookup.probeAdded = ProbeIcon(probe, NIM_ADD);
+    if (lookup.probeAdded) {
+        WaitUntil(3000, [&] { return SUCCEEDED(lookup.probe = IconAnswer(probe, 1)); });
+        ProbeIcon(probe, NIM_DELETE);
     }
-    std::string seen;
-    if (QueryIcon(window, 1) != S_OK) seen = "the checker's own probe icon was not found after its add";
-    DestroyWindow(window);
-    if (seen.empty() && QueryIcon(window, 1) != S_OK)
-        seen =
-            "the shell drops the icon of a destroyed window by itself: the checker's probe icon vanished with "
-            "its window, so an absent icon says nothing of Dozwell";
-    // The handle is gone, its value is still the icon's key.
-    ProbeIcon(window, NIM_DELETE);
+    DestroyWindow(probe);
+    return lookup;
+}
+
+check::DeadIconProbe MeasureDeadIcon(const Context& context) {
+    const Started probe = StartInJob(context.self, "--icon-probe");
+    if (probe.process == nullptr) return {.failed = "the checker could not start its probe process: " + probe.failed};
+    HWND window = nullptr;
+    const auto alive = [&] { return WaitForSingleObject(probe.process, 0) == WAIT_TIMEOUT; };
+    WaitUntil(5000,
+              [&] { return (window = FindWindowOf(probe.id, ProbeClass, nullptr, Shown::OrHidden)) || !alive(); });
+    check::DeadIconProbe seen;
+    if (window == nullptr)
+        seen.failed = "the checker's probe process showed no window";
+    else if (!WaitUntil(3000, [&] { return HasIcon(window, 1); }))
+        seen.failed = "Shell_NotifyIconGetRect does not find the icon of the checker's probe process";
+    if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(probe.process, 5000) != WAIT_OBJECT_0) {
+        TerminateProcess(probe.process, 1);
+        WaitForSingleObject(probe.process, 5000);
+    }
+    const DWORD endedAt = GetTickCount();
+    if (seen.failed.empty()) {
+        SleepUntil(endedAt, check::IconGoneDelayMs);
+        seen.after = IconAnswer(window, 1);
+    }
+    CloseHandle(probe.process);
+    if (window != nullptr) DeleteIcon(window, 1);
     return seen;
+}
+
+LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Gone as a killed program goes: the shell is not told.
+    if (message == WM_CLOSE || message == WM_TIMER) ExitProcess(0);
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-std::string IconLookupUnavailable(const Context& context) {
-    static const std::string reason = [&]() -> std::string {
-        if (FindWindowA("Shell_TrayWnd", nullptr) == nullptr)
-            return "no taskbar on this desktop (no window of class Shell_TrayWnd)";
-        if (GetRect() == nullptr) return "shell32 has no Shell_NotifyIconGetRect (Windows before 7)";
-        // A window without icons: the answer must be a failure.
-        HWND probe = MakeProbeWindow();
-        const HRESULT none = QueryIcon(probe, 1);
-        DestroyWindow(probe);
-        if (none == E_NOTIMPL)
-            return "Shell_NotifyIconGetRect answers E_NOTIMPL (0x80004001): the shell cannot say which icons it "
-                   "holds" +
-                   UnderWine(context);
-        if (SUCCEEDED(none))
-            return Format("Shell_NotifyIconGetRect answers 0x%08lx for a window that has no icon",
-                          static_cast<unsigned long>(none)) +
-                   UnderWine(context);
-        return {};
-    }();
+std::string IconLookupUnavailable() {
+    static const std::string reason = check::IconLookupUnavailable(MeasureLookup());
     return reason;
 }
 
-bool HasIcon(HWND window, UINT id) { return QueryIcon(window, id) == S_OK; }
+check::Answer IconAnswer(HWND window, UINT id) {
+    const GetRectFunction getRect = GetRect();
+    if (getRect == nullptr) return E_NOTIMPL;
+    NOTIFYICONIDENTIFIER icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = id;
+    RECT rect = {};
+    return getRect(&icon, &rect);
+}
 
-void CheckIconGone(Group& group, const char* name, const Context& context, HWND window, bool ended) {
-    const std::string unavailable = IconLookupUnavailable(context);
-    if (!unavailable.empty()) return group.Skip(name, unavailable);
-    if (!ended) return group.Fail(name, "Dozwell did not end");
-    if (HasIcon(window, 1)) {
-        group.Fail(name, "Shell_NotifyIconGetRect still finds icon 1 of Dozwell's window after its end");
-        // Not left behind for the user.
-        NOTIFYICONDATAA icon = {};
-        icon.cbSize = sizeof icon;
-        icon.hWnd = window;
-        icon.uID = 1;
-        Shell_NotifyIconA(NIM_DELETE, &icon);
-        return;
+bool HasIcon(HWND window, UINT id) { return SUCCEEDED(IconAnswer(window, id)); }
+
+void CheckIconGone(Group& group, const char* name, const Context& context, HWND window, bool ended, DWORD endedAt) {
+    const std::string unavailable = IconLookupUnavailable();
+    check::Answer after = E_FAIL;
+    if (unavailable.empty() && ended) {
+        SleepUntil(endedAt, check::IconGoneDelayMs);
+        after = IconAnswer(window, 1);
     }
-    static const std::string lingers = MeasureDeadIcons();
-    if (!lingers.empty()) return group.Skip(name, lingers);
-    group.Pass(name);
+    // Measured only where it can change the verdict, and once.
+    static std::string deadUnavailable;
+    static bool deadMeasured = false;
+    if (unavailable.empty() && ended && FAILED(after) && !deadMeasured) {
+        deadUnavailable = check::DeadIconsUnavailable(MeasureDeadIcon(context));
+        deadMeasured = true;
+    }
+    // Not left behind for the user.
+    if (SUCCEEDED(after)) DeleteIcon(window, 1);
+    group.Give(name, check::JudgeIconGone(unavailable, ended, after, deadUnavailable));
+}
+
+int RunIconProbe() {
+    HWND window = MakeHiddenWindow(ProbeClass, ProbeProc);
+    if (window == nullptr || !ProbeIcon(window, NIM_ADD)) return 1;
+    // Ends by itself should its parent never close it.
+    SetTimer(window, 1, 20000, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
 }

@@ -24,3 +24,9 @@ bool HoldsFor(DWORD ms, Condition condition, DWORD step = 50) {
     }
     return condition();
 }
+
+// Sleeps until MS have passed since START (a GetTickCount).
+inline void SleepUntil(DWORD start, DWORD ms) {
+    const DWORD since = GetTickCount() - start;
+    if (since < ms) Sleep(ms - since);
+}
