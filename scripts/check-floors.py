@@ -18,7 +18,7 @@ ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 
 # From the bottom up; a module is named by its path without the extension.
 FLOORS = [
-    ("platform", ["src/platform/Win32", "src/platform/NativeWin32", "src/platform/User32Function",
+    ("platform", ["src/platform/Win32", "src/platform/NativeWin32", "src/platform/RunTimeFunction",
                   "src/platform/Memory", "res/ResourceIds"]),
     ("the tray and the shared state", ["src/shell/AppState", "src/shell/WindowMessages", "src/shell/Tray",
                                        "src/shell/DialogOnce", "src/platform/RecordSizes"]),

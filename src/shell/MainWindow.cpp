@@ -1,6 +1,6 @@
 #include "shell/MainWindow.h"
 
-#include "platform/User32Function.h"
+#include "platform/RunTimeFunction.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "shell/AppState.h"
@@ -25,9 +25,9 @@ static const char WindowClassName[] = "Dozwell";
 // Windows stretches the dialogs of a program that does not say it draws at the
 // display's scale: per monitor from Windows 10 1703 on, else at the session's.
 static void DeclareDpiAwareness() {
-    if (const auto setContext = User32Function<BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT)>("SetProcessDpiAwarenessContext"))
+    if (const auto setContext = RunTimeFunction<BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT)>("user32.dll", "SetProcessDpiAwarenessContext"))
         setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    else if (const auto setAware = User32Function<BOOL(WINAPI*)()>("SetProcessDPIAware"))
+    else if (const auto setAware = RunTimeFunction<BOOL(WINAPI*)()>("user32.dll", "SetProcessDPIAware"))
         setAware();
 }
 
@@ -36,7 +36,7 @@ static void DeclareDpiAwareness() {
 static void LetTaskbarCreatedThrough(HWND window) {
     if (TaskbarCreatedMessage == 0) return;
     if (const auto changeFilter =
-            User32Function<BOOL(WINAPI*)(HWND, UINT, DWORD, void*)>("ChangeWindowMessageFilterEx"))
+            RunTimeFunction<BOOL(WINAPI*)(HWND, UINT, DWORD, void*)>("user32.dll", "ChangeWindowMessageFilterEx"))
         changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
 }
 

@@ -24,7 +24,7 @@ std::string ErrorText(DWORD code) {
 
 std::string WineVersion() {
     typedef const char*(CDECL * VersionFunction)();
-    const auto version = Lookup<VersionFunction>("ntdll.dll", "wine_get_version");
+    const auto version = RunTimeFunction<VersionFunction>("ntdll.dll", "wine_get_version");
     return version != nullptr ? std::string("Wine ") + version() : std::string();
 }
 
@@ -151,7 +151,7 @@ std::string Utf8(const std::string& text, UINT from) { return Utf8(Wide(text, fr
 std::string NativeImage(HANDLE process) {
     // Vista's: looked up, so that the checker still starts on older Windows.
     typedef BOOL(WINAPI * QueryFunction)(HANDLE, DWORD, LPWSTR, PDWORD);
-    const auto query = Lookup<QueryFunction>("kernel32.dll", "QueryFullProcessImageNameW");
+    const auto query = RunTimeFunction<QueryFunction>("kernel32.dll", "QueryFullProcessImageNameW");
     if (query == nullptr) return {};
     std::wstring path(32768, L'\0');
     DWORD size = static_cast<DWORD>(path.size());

@@ -2,6 +2,8 @@
 // and the small Win32 helpers every check uses.
 #pragma once
 
+#include "platform/RunTimeFunction.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -13,16 +15,6 @@ struct Context {
     std::string wine;  // "Wine 8.0" under Wine, else empty
     bool restartShell = false;
 };
-
-// A function that not every Windows has, looked up in a loaded or loadable
-// MODULE; null when it is not there.
-template <typename Function>
-Function Lookup(const char* module, const char* name) {
-    HMODULE loaded = GetModuleHandleA(module);
-    if (loaded == nullptr) loaded = LoadLibraryA(module);
-    const FARPROC found = loaded != nullptr ? GetProcAddress(loaded, name) : nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
 
 // printf into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

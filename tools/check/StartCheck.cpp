@@ -19,7 +19,7 @@ typedef BOOL(WINAPI* SetContextFunction)(DPI_AWARENESS_CONTEXT);
 std::string Declared;  // how this process's own declaration went
 
 std::string NameOf(DPI_AWARENESS_CONTEXT context) {
-    const auto equal = Lookup<EqualFunction>("user32.dll", "AreDpiAwarenessContextsEqual");
+    const auto equal = RunTimeFunction<EqualFunction>("user32.dll", "AreDpiAwarenessContextsEqual");
     const struct {
         DPI_AWARENESS_CONTEXT context;
         const char* name;
@@ -63,9 +63,9 @@ std::string UndeclaredContext(const Context& context, GetContextFunction getCont
 
 check::Verdict DpiVerdict(const Context& context, HWND dozwell) {
     check::DpiAnswers seen;
-    const auto getContext = Lookup<GetContextFunction>("user32.dll", "GetWindowDpiAwarenessContext");
+    const auto getContext = RunTimeFunction<GetContextFunction>("user32.dll", "GetWindowDpiAwarenessContext");
     seen.lookup =
-        getContext != nullptr && Lookup<EqualFunction>("user32.dll", "AreDpiAwarenessContextsEqual") != nullptr;
+        getContext != nullptr && RunTimeFunction<EqualFunction>("user32.dll", "AreDpiAwarenessContextsEqual") != nullptr;
     if (!seen.lookup) return check::JudgeDpi(seen);
     seen.dozwell = NameOf(getContext(dozwell));
     seen.declared = Declared;
@@ -86,7 +86,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void DeclarePerMonitorV2() {
     // The checker's coordinates must be the screen's own pixels, which a
     // per-monitor aware Dozwell sees.
-    const auto set = Lookup<SetContextFunction>("user32.dll", "SetProcessDpiAwarenessContext");
+    const auto set = RunTimeFunction<SetContextFunction>("user32.dll", "SetProcessDpiAwarenessContext");
     if (set == nullptr) {
         Declared = "no SetProcessDpiAwarenessContext; SetProcessDPIAware instead";
         SetProcessDPIAware();

@@ -11,7 +11,7 @@ constexpr const char* ProbeClass = "DozwellCheckIconProbe";
 
 typedef HRESULT(WINAPI* GetRectFunction)(const NOTIFYICONIDENTIFIER*, RECT*);
 
-GetRectFunction GetRect() { return Lookup<GetRectFunction>("shell32.dll", "Shell_NotifyIconGetRect"); }
+GetRectFunction GetRect() { return RunTimeFunction<GetRectFunction>("shell32.dll", "Shell_NotifyIconGetRect"); }
 
 bool ProbeIcon(HWND window, DWORD message) {
     NOTIFYICONDATAA icon = {};
