@@ -2,12 +2,11 @@
 # Sets up and runs every test: the unit tests on the simulated desktop (with
 # AddressSanitizer and UndefinedBehaviorSanitizer), the include floors and
 # static analysis, the fuzzers (saved corpus, then a bounded run), then the
-# checks of Dozwell.exe
-# itself (imports, size, headers, an independent parser, a second identical
-# build by the plain-named tools, the ZIP, plain and signed) and its runs
-# under Wine on a virtual display, dozwell-check.exe's among them, whose log
-# it prints; then it validates the Windows workflow, and last it prints the
-# ZIPs' SHA-256.
+# checks of Dozwell.exe itself (imports, size, headers, an independent parser,
+# a second identical build by the plain-named tools, the ZIP, plain and
+# signed) and its runs under Wine on a virtual display, dozwell-check.exe's
+# among them, whose log it prints; then it validates the Windows workflow,
+# and last it prints the ZIPs' SHA-256.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
