@@ -90,7 +90,7 @@ int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
 // last visit's picture; the program cannot tell it from one the shell lost.
 bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
-bool FailedAddSeen = false;
+bool ErrorBoxClosed = false;
 // The permanent icon is owed: no taskbar has taken it since the start.
 bool Owed = false;
 bool GaveUpSeen = false;  // the box after two minutes without a taskbar
@@ -691,14 +691,14 @@ void CheckStart() {
     }
 }
 
-void NoteFailedAdd() {
-    if (FailedAddSeen) return;
+void NoteErrorBoxClosed() {
+    if (ErrorBoxClosed) return;
     for (const Sim::MessageBoxRecord& box : Sim::MessageBoxes())
         // Closed by the user, a quit or WM_CLOSE, the program then asks to end
         // with 0 itself; closed by the desktop's stop, it never got to.
         if (box.caption == "Error" && !box.open && !Sim::TimedOut()) {
-            FailedAddSeen = true;
-            Scripted.requests.push_back({Sim::Now(), 0, "the failed first add"});
+            ErrorBoxClosed = true;
+            Scripted.requests.push_back({Sim::Now(), 0, "the box of a taskbar that never came"});
         }
 }
 
@@ -759,7 +759,7 @@ void Waiting() {
     }
     Handling = false;
     if (CloseOwed != nullptr && !Sim::IsVisible(CloseOwed)) CloseOwed = nullptr;
-    NoteFailedAdd();
+    NoteErrorBoxClosed();
     if (StartedUp) {
         CheckState();
         CheckOpenedDialogs();
@@ -782,7 +782,7 @@ void ObserveRun(const Script& script) {
     RestartsBeforeVisit = 0;
     HiddenIconLeft = false;
     LastTick.reset();
-    FailedAddSeen = false;
+    ErrorBoxClosed = false;
     Owed = false;
     GaveUpSeen = false;
     NowTicks = 0;
@@ -798,7 +798,7 @@ void ObserveRun(const Script& script) {
 
 void CheckEnd(int exitCode) {
     Handling = false;
-    NoteFailedAdd();
+    NoteErrorBoxClosed();
     Check(Sim::OpenDialogs().empty() && Sim::OpenMenu() == nullptr && Sim::OpenMessageBoxes() == 0,
           "a dialog, the menu or a message box outlived the program");
     Check(Sim::OpenKeyHandles() == 0, "a registry key is left open at the end");
