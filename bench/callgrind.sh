@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instructions of one watch tick on each path, counted by callgrind inside
 # WatchCorners (the platform calls it makes included), and the part of them
-# spent in the program's own code (src/watch, src/shell, src/settings) rather
+# spent in the program's own code (src/ but src/platform) rather
 # than in the simulated desktop standing in for Win32.
 #
 #   bash bench/callgrind.sh BUILD_DIR
@@ -28,7 +28,7 @@ count() {
         "$driver" "$1" "$2" >/dev/null 2>&1
     callgrind_annotate --auto=no --inclusive=no --threshold=100 "$out" |
         awk '/PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
-             /^ *[0-9,]+ / && /[ \/]src\/(watch|shell|settings)\//  { gsub(",", "", $1); own += $1 }
+             /^ *[0-9,]+ / && /[ \/]src\/(shared|tray|dialogs|watch|settings|app)\//  { gsub(",", "", $1); own += $1 }
              END { print total + 0, own + 0 }'
 }
 

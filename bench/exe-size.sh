@@ -30,7 +30,7 @@ c++ -std=c++17 -O2 -o "$work/ShrinkHeaders" tools/shrinkheaders/ShrinkHeaders.cp
 # The program's sources as CMakeLists.txt lists them.
 mapfile -t program < <(sed -n '/^set(DOZWELL_SOURCES/,/^)/s/^ *\(src\/[^ ]*\.cpp\)$/\1/p' CMakeLists.txt)
 [ ${#program[@]} -gt 0 ] || { echo "exe-size: no DOZWELL_SOURCES in CMakeLists.txt" >&2; exit 2; }
-own_entry=(src/platform/Entry.cpp src/platform/Memory.cpp)
+own_entry=(src/app/Entry.cpp src/platform/Memory.cpp)
 memory_options=(-fno-lto -ffreestanding -fno-tree-loop-distribute-patterns)
 system_dlls=(-lkernel32 -luser32 -lgdi32 -ladvapi32 -lshell32 -lcomctl32)
 
@@ -77,7 +77,7 @@ change() {
 build() {
     local name=$1 entry=$2 dir=$work/$1 objects=() pids=() source object extra link word
     mkdir -p "$dir"
-    local sources=("${program[@]}" src/platform/RecordSizes.cpp)
+    local sources=("${program[@]}" src/tray/RecordSizes.cpp)
     [ "$entry" = OWN ] && sources+=("${own_entry[@]}")
     for source in "${sources[@]}"; do
         object=$dir/$(basename "$source").obj

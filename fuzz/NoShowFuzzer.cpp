@@ -1,8 +1,8 @@
 // The "-noshow" test over any command line up to 100 000 characters, in a
 // heap block of exactly its length, so that any read outside it is caught.
 #include "sim/SimDesktop.h"
-#include "shell/CommandLine.h"
-#include "shell/MainWindow.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "ProgramScript.h"
 
 #include "sim/SimDesktop.h"
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 #include "tests/ProgramState.h"
 
 #include <cstddef>

@@ -5,11 +5,11 @@
 
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
-#include "settings/Settings.h"
-#include "shell/AppState.h"
-#include "shell/MainWindow.h"
-#include "shell/Tray.h"
-#include "shell/WindowMessages.h"
+#include "shared/Settings.h"
+#include "shared/AppState.h"
+#include "app/MainWindow.h"
+#include "tray/Tray.h"
+#include "shared/WindowMessages.h"
 #include "tests/StoredBytes.h"
 
 #include <algorithm>

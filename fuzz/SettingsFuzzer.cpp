@@ -6,7 +6,7 @@
 #include "FuzzCheck.h"
 
 #include "sim/SimDesktop.h"
-#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 #include "tests/ProgramState.h"
 #include "tests/StoredBytes.h"
 

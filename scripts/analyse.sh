@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Static analysis of the program's code: every source file under src/ that
-# either build compiles and the src/platform,
-# src/watch, src/settings and src/shell headers they include. clang-tidy with
+# either build compiles and the headers of src/ that they include. clang-tidy with
 # the checks of .clang-tidy, then cppcheck with the suppressions of
 # .cppcheck-suppressions; each file is analysed with the compile command of
 # the native build, or of the Windows build for the files only it compiles
-# (src/platform/Entry.cpp, Memory.cpp, ...). Prints the findings alone and
+# (src/app/Entry.cpp, src/platform/Memory.cpp, ...). Prints the findings alone and
 # fails on any.
 #   scripts/analyse.sh        uses build/native and build/windows (configured when missing)
 #   ANALYSE_BUILD=DIR ANALYSE_WINDOWS_BUILD=DIR scripts/analyse.sh
@@ -55,7 +54,7 @@ export -f tidy
 export work
 mkdir "$work/tidy"
 {
-    for file in "${native_files[@]}"; do echo "$native '/src/(watch|settings|shell|platform)/[^/]*\$' $file"; done
+    for file in "${native_files[@]}"; do echo "$native '/src/[a-z]+/[^/]*\$' $file"; done
     for file in "${windows_files[@]}"; do echo "$work/windows '/src/platform/[^/]*\$' $file"; done
 } | xargs -P "$(nproc)" -L 1 bash -c 'tidy "$@"' _
 compgen -G "$work/tidy/*.failed" >/dev/null && failed=1

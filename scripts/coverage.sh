@@ -2,7 +2,7 @@
 # How much of the program a fuzzer's saved corpus reaches: builds the fuzzers
 # with clang's source-based coverage in build/coverage, replays the corpus of
 # fuzz/corpus/NAME once, and reports line and function coverage of the
-# program's code (src/watch, src/settings, src/shell), then of the simulated
+# program's code (src/ but src/platform), then of the simulated
 # desktop (sim) on its own.
 #   scripts/coverage.sh            the whole-program fuzzer's corpus
 #   scripts/coverage.sh watch      another fuzzer's
@@ -31,8 +31,8 @@ report() {
     llvm-cov-14 report "$build/fuzz/fuzz_$name" -instr-profile="$build/coverage.profdata" \
         -show-region-summary=false -show-branch-summary=false "$@"
 }
-echo "== coverage: the program (src/watch, src/settings, src/shell)"
-report src/watch src/settings src/shell
+echo "== coverage: the program (src/ but src/platform)"
+report src/shared src/tray src/dialogs src/watch src/settings src/app
 echo "== coverage: the simulated desktop (sim)"
 report sim
-echo "Lines not reached: llvm-cov-14 show $build/fuzz/fuzz_$name -instr-profile=$build/coverage.profdata src/shell"
+echo "Lines not reached: llvm-cov-14 show $build/fuzz/fuzz_$name -instr-profile=$build/coverage.profdata src/app"

@@ -1,7 +1,7 @@
 // The About box: what ends it and what leaves it open, alone and opened from
 // the tray menu while the program runs.
 #include "ProgramRun.h"
-#include "shell/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

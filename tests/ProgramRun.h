@@ -7,11 +7,11 @@
 #include "StoredBytes.h"
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
-#include "settings/Settings.h"
-#include "shell/AppState.h"
-#include "shell/MainWindow.h"
-#include "shell/Tray.h"
-#include "shell/TrayMenu.h"
+#include "shared/Settings.h"
+#include "shared/AppState.h"
+#include "app/MainWindow.h"
+#include "tray/Tray.h"
+#include "app/TrayMenu.h"
 #include "watch/Watch.h"
 
 #include <gtest/gtest.h>

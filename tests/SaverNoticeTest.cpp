@@ -2,7 +2,7 @@
 // what counts as chosen, once per run, what Yes opens, and that the program
 // goes on around the open box.
 #include "ProgramRun.h"
-#include "shell/SaverNotice.h"
+#include "dialogs/SaverNotice.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // key, what a load takes from keys whole, broken or missing, the repair of the
 // corners, and the registry behaviour the loader depends on.
 #include "sim/SimDesktop.h"
-#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // bytes, and the repair then moves the corners where they can work.
 #include "ProgramRun.h"
 #include "sim/SimDesktop.h"
-#include "settings/Settings.h"
+#include "shared/Settings.h"
 #include "StoredBytes.h"
 
 #include <gtest/gtest.h>

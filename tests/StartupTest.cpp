@@ -3,11 +3,11 @@
 #include "ProgramRun.h"
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
-#include "settings/Settings.h"
-#include "shell/CommandLine.h"
-#include "shell/MainWindow.h"
-#include "shell/Tray.h"
-#include "shell/TrayMenu.h"
+#include "shared/Settings.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "tray/Tray.h"
+#include "app/TrayMenu.h"
 #include "watch/Watch.h"
 
 #include <gmock/gmock.h>

@@ -6,11 +6,11 @@
 
 #include "sim/SimDesktop.h"
 #include "res/ResourceIds.h"
-#include "settings/Settings.h"
-#include "shell/AppState.h"
-#include "shell/MainWindow.h"
-#include "shell/Tray.h"
-#include "shell/TrayMenu.h"
+#include "shared/Settings.h"
+#include "shared/AppState.h"
+#include "app/MainWindow.h"
+#include "tray/Tray.h"
+#include "app/TrayMenu.h"
 #include "ProgramState.h"
 #include "watch/Watch.h"
 

@@ -1,8 +1,9 @@
 #include "settings/SettingsDialog.h"
 
+#include "dialogs/DialogOnce.h"
 #include "res/ResourceIds.h"
-#include "shell/DialogOnce.h"
-#include "shell/AppState.h"
+#include "settings/SettingsStore.h"
+#include "shared/AppState.h"
 
 Corner PendingNowCorner = 0;
 Corner PendingNeverCorner = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Win32.h"
-#include "settings/Settings.h"
+#include "shared/Settings.h"
 
 // The corners picked in the open dialog; Settings changes only on OK.
 extern Corner PendingNowCorner;

@@ -1,7 +1,6 @@
-#include "platform/Win32.h"
-#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 
-SettingsRecord Settings = {TopLeft, BottomRight, 3, 0};
+#include "platform/Win32.h"
 
 static const char SettingsKey[] = "Software\\Vantorell\\Dozwell";
 

@@ -1,6 +1,6 @@
 #include "watch/ScreenSaver.h"
 
-#include "shell/WindowMessages.h"
+#include "shared/WindowMessages.h"
 
 LRESULT StartScreenSaver(HWND window) {
     const LRESULT started = DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);

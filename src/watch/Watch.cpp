@@ -1,8 +1,8 @@
 #include "watch/Watch.h"
 
 #include "res/ResourceIds.h"
-#include "shell/AppState.h"
-#include "shell/Tray.h"
+#include "shared/AppState.h"
+#include "tray/Tray.h"
 #include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 

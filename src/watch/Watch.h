@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Win32.h"
-#include "settings/Settings.h"
+#include "shared/Settings.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "shell/Tray.h"
+#include "tray/Tray.h"
 
-#include "shell/AppState.h"
-#include "shell/WindowMessages.h"
+#include "shared/AppState.h"
+#include "shared/WindowMessages.h"
 
 NOTIFYICONDATAA TrayIcon;
 bool TrayIconShown = false;

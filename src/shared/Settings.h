@@ -1,4 +1,4 @@
-// The settings record, kept in the current user's registry key.
+// The settings record: read by the watcher, loaded and saved by the store, edited by the Settings dialog.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,3 @@ struct SettingsRecord {
 };
 
 extern SettingsRecord Settings;
-
-int SaveSettings();
-int LoadSettings();
-void NormaliseSettings();
-Corner NeighbourCorner(Corner corner);

@@ -1,6 +1,6 @@
 // The records Dozwell hands to Windows, checked against their 32-bit sizes.
 #include "platform/Win32.h"
-#include "shell/Tray.h"
+#include "tray/Tray.h"
 
 #include <cstddef>
 

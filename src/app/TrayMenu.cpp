@@ -1,11 +1,11 @@
-#include "shell/TrayMenu.h"
+#include "app/TrayMenu.h"
 
+#include "dialogs/AboutDialog.h"
 #include "res/ResourceIds.h"
 #include "settings/SettingsDialog.h"
-#include "shell/AboutDialog.h"
-#include "shell/AppState.h"
-#include "shell/Tray.h"
-#include "shell/WindowMessages.h"
+#include "shared/AppState.h"
+#include "shared/WindowMessages.h"
+#include "tray/Tray.h"
 #include "watch/Hold.h"
 
 HMENU TrayPopup = nullptr;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Win32.h"
-#include "shell/WindowMessages.h"
+#include "shared/WindowMessages.h"
 
 // How long a taskbar late at start is waited for before Dozwell gives up.
 constexpr DWORD TaskbarWait = 2 * 60 * 1000;

@@ -1,4 +1,4 @@
-#include "shell/SaverNotice.h"
+#include "dialogs/SaverNotice.h"
 
 static const char DesktopKey[] = "Control Panel\\Desktop";
 static const char DesktopPolicyKey[] = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";

@@ -1,13 +1,13 @@
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 
+#include "app/CommandLine.h"
+#include "app/TrayMenu.h"
+#include "dialogs/SaverNotice.h"
 #include "platform/RunTimeFunction.h"
 #include "res/ResourceIds.h"
-#include "settings/Settings.h"
-#include "shell/AppState.h"
-#include "shell/CommandLine.h"
-#include "shell/SaverNotice.h"
-#include "shell/Tray.h"
-#include "shell/TrayMenu.h"
+#include "settings/SettingsStore.h"
+#include "shared/AppState.h"
+#include "tray/Tray.h"
 #include "watch/Hold.h"
 #include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
@@ -25,7 +25,8 @@ static const char WindowClassName[] = "Dozwell";
 // Windows stretches the dialogs of a program that does not say it draws at the
 // display's scale: per monitor from Windows 10 1703 on, else at the session's.
 static void DeclareDpiAwareness() {
-    if (const auto setContext = RunTimeFunction<BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT)>("user32.dll", "SetProcessDpiAwarenessContext"))
+    if (const auto setContext =
+            RunTimeFunction<BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT)>("user32.dll", "SetProcessDpiAwarenessContext"))
         setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     else if (const auto setAware = RunTimeFunction<BOOL(WINAPI*)()>("user32.dll", "SetProcessDPIAware"))
         setAware();

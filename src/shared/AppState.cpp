@@ -1,4 +1,4 @@
-#include "shell/AppState.h"
+#include "shared/AppState.h"
 
 HINSTANCE AppInstance = nullptr;
 std::int32_t IconHidden = 0;

@@ -1,6 +1,6 @@
-#include "shell/DialogOnce.h"
+#include "dialogs/DialogOnce.h"
 
-#include "shell/AppState.h"
+#include "shared/AppState.h"
 
 void OpenDialogOnce(HWND* shown, int dialogTemplate, HWND owner, DLGPROC procedure) {
     if (*shown != nullptr) {

@@ -1,7 +1,7 @@
-#include "shell/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
+#include "dialogs/DialogOnce.h"
 #include "res/ResourceIds.h"
-#include "shell/DialogOnce.h"
 
 static HWND OpenAbout = nullptr;
 

@@ -1,0 +1,3 @@
+#include "shared/Settings.h"
+
+SettingsRecord Settings = {TopLeft, BottomRight, 3, 0};
