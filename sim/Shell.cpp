@@ -69,8 +69,10 @@ void RefuseShell(bool refuse) { ShellRefuses = refuse; }
 void MisreportShell(bool misreport) { ShellMisreports = misreport; }
 void SlowShell(DWORD wait) { ShellWait = wait; }
 
+void LoseIcons() { Icons.clear(); }
+
 void RestartShell() {
-    Icons.clear();
+    LoseIcons();
     const UINT created = RegisterWindowMessageA("TaskbarCreated");
     for (HWND window : Internal::TopLevelWindows()) Internal::PostFromOutside(window, created, 0, 0);
 }

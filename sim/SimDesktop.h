@@ -18,7 +18,8 @@
 namespace Sim {
 
 // A fresh desktop: 640 x 480 screen, cursor at its centre, screen saver flag
-// on, no tray icons, an empty registry, clock at 0, empty call log.
+// on, no tray icons, an empty registry, clock at 0 (and GetTickCount too),
+// empty call log.
 void Reset();
 
 // ---- The call log ---------------------------------------------------------------
@@ -66,6 +67,7 @@ void MisreportShell(bool misreport);
 // clock, as a busy taskbar does (Windows waits 4 s for it).
 void SlowShell(DWORD wait);
 void RestartShell();  // the shell loses its icons and announces "TaskbarCreated"
+void LoseIcons();     // the shell loses its icons and says nothing, as a restart whose notice never came
 // ShellExecuteA's file and parameters, in the order the program asked.
 struct ShellRun {
     std::string file;
@@ -93,6 +95,14 @@ int PendingRegistryFailures();  // failures planned with FailRegistryCall that h
 
 DWORD Now();                                        // virtual milliseconds since Reset
 void At(DWORD when, std::function<void()> action);  // runs when the clock reaches when, before timers due then
+// The same for a message that another process sends (the session's end, say):
+// it runs at its time even while the program waits inside a call (a busy
+// shell's), as Windows hands sent messages to a thread waiting in a send.
+void SendAt(DWORD when, std::function<void()> action);
+bool WaitingInCall();  // the program waits inside a call just now (a sent message's action asks)
+// What GetTickCount (and a message's time) says at Now() 0: a sign-in may come
+// at any time since the system started, and the count wraps every 49.7 days.
+void SetClockStart(DWORD tickCount);
 void SetTimeLimit(DWORD when);                      // the program is stopped here (default: one hour)
 bool TimedOut();                                    // the limit was reached, or nothing was left to happen
 void SetCommandLine(const std::string& line);
@@ -142,6 +152,7 @@ struct MessageBoxRecord {
     UINT type;
     bool open;
     int answer;
+    DWORD openedAt;  // Now() when it opened
 };
 std::vector<MessageBoxRecord> MessageBoxes();
 void HoldMessageBoxes(bool hold);
@@ -150,9 +161,11 @@ int OpenMessageBoxes();
 
 // The program runs elevated: a message from a less privileged process (the
 // shell's "TaskbarCreated") reaches a window only if it lets it through with
-// ChangeWindowMessageFilterEx.
+// ChangeWindowMessageFilterEx, or ChangeWindowMessageFilter for the whole process.
 void RunElevated(bool elevated);
-void LackMessageFilter(bool lack);  // Windows before 7: user32.dll has no ChangeWindowMessageFilterEx
+// Vista: user32.dll has no ChangeWindowMessageFilterEx, only ChangeWindowMessageFilter,
+// which lets a message through to every window of the process.
+void LackMessageFilter(bool lack);
 // An older Windows: user32.dll has no function of this name (Windows 10
 // before 1703 lacks SetProcessDpiAwarenessContext, XP SetProcessDPIAware too).
 void LackUser32Function(const std::string& name);

@@ -30,6 +30,7 @@ struct Action {
     DWORD when;
     std::uint64_t order;
     std::function<void()> run;
+    bool sent;  // a message another process sends: it runs while the program waits in a call
 };
 
 constexpr std::uintptr_t WindowHandleBase = 0x10000;
@@ -50,6 +51,10 @@ std::vector<Timer> Timers;
 std::vector<Action> Actions;
 std::uint64_t ActionsScheduled = 0;
 DWORD Clock = 0;
+// Inside a call that keeps the program waiting.
+bool InCallWait = false;
+// What GetTickCount said at Reset: the system may have been up for any time, and its count wraps.
+DWORD ClockStart = 0;
 DWORD TimeLimit = DefaultTimeLimit;
 bool Stopped = false;
 bool EndedWithSession = false;
@@ -112,13 +117,22 @@ std::string MessageArguments(HWND window, UINT message, WPARAM wParam, LPARAM lP
            std::to_string(lParam);
 }
 
+// The next scheduled action due by `until`, of those sent only if asked, in
+// the order they were scheduled.
+std::vector<Action>::iterator NextDueAction(DWORD until, bool sentOnly) {
+    auto next = Actions.end();
+    for (auto action = Actions.begin(); action != Actions.end(); ++action) {
+        if (action->when > until || (sentOnly && !action->sent)) continue;
+        if (next == Actions.end() || action->when < next->when ||
+            (action->when == next->when && action->order < next->order))
+            next = action;
+    }
+    return next;
+}
+
 // Runs the scheduled actions that are due, in the order they were scheduled.
 void RunDueActions() {
-    for (;;) {
-        auto next = std::min_element(Actions.begin(), Actions.end(), [](const Action& a, const Action& b) {
-            return a.when != b.when ? a.when < b.when : a.order < b.order;
-        });
-        if (next == Actions.end() || next->when > Clock) return;
+    for (auto next = NextDueAction(Clock, false); next != Actions.end(); next = NextDueAction(Clock, false)) {
         std::function<void()> run = std::move(next->run);
         Actions.erase(next);
         run();
@@ -144,7 +158,7 @@ MSG Quit(WPARAM code) {
     MSG msg = {};
     msg.message = WM_QUIT;
     msg.wParam = code;
-    msg.time = Clock;
+    msg.time = ClockStart + Clock;
     return msg;
 }
 
@@ -152,7 +166,14 @@ MSG Quit(WPARAM code) {
 
 DWORD Now() { return Clock; }
 
-void At(DWORD when, std::function<void()> action) { Actions.push_back({when, ActionsScheduled++, std::move(action)}); }
+void At(DWORD when, std::function<void()> action) {
+    Actions.push_back({when, ActionsScheduled++, std::move(action), false});
+}
+void SendAt(DWORD when, std::function<void()> action) {
+    Actions.push_back({when, ActionsScheduled++, std::move(action), true});
+}
+void SetClockStart(DWORD tickCount) { ClockStart = tickCount; }
+bool WaitingInCall() { return InCallWait; }
 
 void SetTimeLimit(DWORD when) { TimeLimit = when; }
 bool TimedOut() { return Stopped; }
@@ -235,7 +256,10 @@ void LackUser32Function(const std::string& name) { MissingFunctions.push_back(na
 std::string DpiAwareness() { return Awareness; }
 
 bool LetsThrough(HWND window, UINT message) {
-    return std::find(LetThrough.begin(), LetThrough.end(), std::pair{window, message}) != LetThrough.end();
+    for (const HWND through : {window, HWND{nullptr}})
+        if (std::find(LetThrough.begin(), LetThrough.end(), std::pair{through, message}) != LetThrough.end())
+            return true;
+    return false;
 }
 
 namespace Internal {
@@ -310,7 +334,7 @@ void TakeNext(MSG& msg) {
             msg.hwnd = timer->window;
             msg.message = WM_TIMER;
             msg.wParam = timer->id;
-            msg.time = Clock;
+            msg.time = ClockStart + Clock;
             timer->due = Clock + timer->period;
             return;
         }
@@ -325,7 +349,21 @@ void TakeNext(MSG& msg) {
 
 }  // namespace
 
-void PassTime(DWORD wait) { Clock += wait; }
+// Meanwhile the messages that other processes send are handled, as they are
+// while a call waits in SendMessageTimeout; input and posted messages wait.
+void PassTime(DWORD wait) {
+    const DWORD until = Clock + wait;
+    const bool outerWait = InCallWait;
+    InCallWait = true;
+    for (auto next = NextDueAction(until, true); next != Actions.end(); next = NextDueAction(until, true)) {
+        Clock = std::max(Clock, next->when);
+        std::function<void()> run = std::move(next->run);
+        Actions.erase(next);
+        run();
+    }
+    InCallWait = outerWait;
+    Clock = std::max(Clock, until);
+}
 
 bool NextMessage(MSG& msg) {
     if (WaitingObserver) WaitingObserver();
@@ -340,7 +378,7 @@ void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = Clock;
+    msg.time = ClockStart + Clock;
     Queue.push_back(msg);
 }
 
@@ -368,6 +406,8 @@ void ResetWindows() {
     Actions.clear();
     ActionsScheduled = 0;
     Clock = 0;
+    ClockStart = 0;
+    InCallWait = false;
     TimeLimit = DefaultTimeLimit;
     Stopped = false;
     EndedWithSession = false;
@@ -521,7 +561,7 @@ void WINAPI PostQuitMessage(int exitCode) {
 
 DWORD WINAPI GetTickCount(void) {
     SIM_LOG("GetTickCount()");
-    return Sim::Clock;
+    return Sim::ClockStart + Sim::Clock;
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
@@ -556,7 +596,7 @@ static int FirstButton(UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? ID
 // the user answers, the program quits, or its owner is destroyed with it.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     SIM_LOG("MessageBoxA(" + Sim::Label(owner) + ", " + Quoted(text) + ", " + Quoted(caption) + ", " + Hex(type) + ")");
-    Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type, false, FirstButton(type)});
+    Sim::Boxes.push_back({owner, text ? text : "", caption ? caption : "", type, false, FirstButton(type), Sim::Clock});
     if (!Sim::BoxesHeld) return FirstButton(type);
     CancelMenu();
     const std::size_t index = Sim::Boxes.size() - 1;
@@ -584,6 +624,15 @@ static BOOL WINAPI ChangeWindowMessageFilterEx(HWND window, UINT message, DWORD 
     if (!Sim::IsWindow(window)) return FALSE;
     std::erase(Sim::LetThrough, std::pair{window, message});
     if (action == MSGFLT_ALLOW) Sim::LetThrough.emplace_back(window, message);
+    return TRUE;
+}
+
+// Vista's: for every window of the process, which the null window stands for here.
+static BOOL WINAPI ChangeWindowMessageFilter(UINT message, DWORD action) {
+    SIM_LOG("ChangeWindowMessageFilter(" + std::to_string(message) + ", " +
+            (action == MSGFLT_ADD ? std::string("MSGFLT_ADD") : std::to_string(action)) + ")");
+    std::erase(Sim::LetThrough, std::pair{HWND{nullptr}, message});
+    if (action == MSGFLT_ADD) Sim::LetThrough.emplace_back(nullptr, message);
     return TRUE;
 }
 
@@ -625,6 +674,8 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procedureName) {
     void (*function)() = nullptr;
     if (name == "ChangeWindowMessageFilterEx")
         function = reinterpret_cast<void (*)()>(&ChangeWindowMessageFilterEx);
+    else if (name == "ChangeWindowMessageFilter")
+        function = reinterpret_cast<void (*)()>(&ChangeWindowMessageFilter);
     else if (name == "SetProcessDpiAwarenessContext")
         function = reinterpret_cast<void (*)()>(&SetProcessDpiAwarenessContext);
     else if (name == "SetProcessDPIAware")

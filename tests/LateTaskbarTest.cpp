@@ -1,13 +1,17 @@
 // A taskbar that is not ready when Dozwell starts, as at a slow sign-in: the
 // icon is waited for, asked again on every tick and on the taskbar's notice,
 // and only a taskbar that never comes ends the program after two minutes.
+// A sign-in may come at any time since the system started, so each row runs
+// with GetTickCount starting at 0, at ten minutes, and a minute before it wraps.
 #include "ProgramRun.h"
+#include "TrayCalls.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using testing::ElementsAre;
@@ -17,32 +21,24 @@ using namespace ProgramRun;
 namespace {
 
 constexpr DWORD Never = 0xFFFFFFFF;
+constexpr DWORD TwoMinutes = 2 * 60 * 1000;
+
+struct ClockStart {
+    const char* name;
+    DWORD tickCount;  // GetTickCount when the program starts
+};
+const ClockStart Starts[] = {
+    {.name = "AtBoot", .tickCount = 0},
+    {.name = "TenMinutesUp", .tickCount = 10 * 60 * 1000},
+    {.name = "AMinuteBeforeTheWrap", .tickCount = 0xFFFFFFFF - 60 * 1000 + 1},
+};
+void PrintTo(const ClockStart& start, std::ostream* out) { *out << start.name; }
 
 struct Shell {
     DWORD refusesUntil = 0;           // every tray call fails until then
     bool misreportsFirstAdd = false;  // it takes the first add but answers failure
     bool announces = false;           // it sends "TaskbarCreated" when it comes
 };
-
-// The tray calls of a run as "ADD MODIFY ...", in order.
-std::string TrayCalls(const std::vector<std::string>& calls) {
-    std::string kinds;
-    for (const std::string& call : Named(calls, {"Shell_NotifyIconA"})) {
-        const std::size_t start = call.find("NIM_") + 4;
-        if (!kinds.empty()) kinds += ' ';
-        kinds += call.substr(start, call.find(',') - start);
-    }
-    return kinds;
-}
-
-// The number of our icons in the tray, checked at every message of every loop:
-// there is never a second one.
-int MostIcons = 0;
-void CountIcons() {
-    MostIcons = 0;
-    Sim::ObserveMessages([](const MSG&) { MostIcons = std::max(MostIcons, static_cast<int>(Sim::TrayIcons().size())); },
-                         [] { MostIcons = std::max(MostIcons, static_cast<int>(Sim::TrayIcons().size())); });
-}
 
 void Prepare(const Shell& shell) {
     if (shell.refusesUntil != 0) {
@@ -57,7 +53,7 @@ void Prepare(const Shell& shell) {
         Sim::MisreportShell(true);
         Sim::At(0, [] { Sim::MisreportShell(false); });
     }
-    CountIcons();
+    TrayCalls::CountIcons();
 }
 
 class LateTaskbarTest : public ProgramFixture {
@@ -86,25 +82,26 @@ const Comes Late[] = {
     {.name = "three and a half seconds late, silent",
      .shell = {.refusesUntil = 3500},
      .cursor = Middle,
-     // The start's add; three ticks each asking, checking with a modify, then
-     // showing the resting picture; the fourth's add is taken.
-     .trayCalls = "ADD ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY",
+     // The start's add; three ticks each asking with the resting picture and
+     // checking with a modify; the fourth's add is taken, the fifth modifies.
+     .trayCalls = "ADD ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY",
      .absentAt = 3900,
      .shownAt = 4000,
      .picture = ActiveIcon},
     {.name = "three and a half seconds late, announced",
      .shell = {.refusesUntil = 3500, .announces = true},
      .cursor = Middle,
-     // The notice's add is taken at once; the ticks only modify.
-     .trayCalls = "ADD ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY ADD MODIFY MODIFY",
+     // The notice's add is taken at once; the ticks after it only modify.
+     .trayCalls = "ADD ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY MODIFY",
      .absentAt = 3400,
      .shownAt = 3500,
      .picture = ActiveIcon},
     {.name = "late while the cursor rests in the Sleep Never corner",
      .shell = {.refusesUntil = 3500},
      .cursor = InSleepNever,
-     // The visit shows its picture once, and the icon comes with it.
-     .trayCalls = "ADD ADD MODIFY MODIFY ADD MODIFY ADD MODIFY ADD",
+     // The visit's first tick asks with its picture; the later ones, which
+     // call for no picture, ask all the same; once shown, the visit is quiet.
+     .trayCalls = "ADD ADD MODIFY ADD MODIFY ADD MODIFY ADD",
      .absentAt = 3900,
      .shownAt = 4000,
      .picture = NeverIcon},
@@ -112,7 +109,7 @@ const Comes Late[] = {
      .shell = {.misreportsFirstAdd = true},
      .cursor = Middle,
      // The second add is refused as the icon is there; the modify finds it.
-     .trayCalls = "ADD ADD MODIFY MODIFY MODIFY MODIFY MODIFY MODIFY",
+     .trayCalls = "ADD ADD MODIFY MODIFY MODIFY MODIFY MODIFY",
      .absentAt = 0,
      .shownAt = 1000,
      .picture = ActiveIcon},
@@ -120,10 +117,13 @@ const Comes Late[] = {
 
 void PrintTo(const Comes& row, std::ostream* out) { *out << row.name; }
 
-class LateTaskbarComesTest : public LateTaskbarTest, public testing::WithParamInterface<Comes> {};
+class LateTaskbarComesTest : public LateTaskbarTest,
+                             public testing::WithParamInterface<std::tuple<Comes, ClockStart>> {};
 
 TEST_P(LateTaskbarComesTest, TheIconComesWithTheTaskbarAndThereIsOnlyEverOne) {
-    const Comes& row = GetParam();
+    const auto& [row, start] = GetParam();
+    SCOPED_TRACE(row.name);
+    Sim::SetClockStart(start.tickCount);
     Prepare(row.shell);
     Sim::At(500, [&] { Sim::MoveCursor(row.cursor.x, row.cursor.y); });
     std::vector<Sim::TrayEntry> before = {{}}, after;
@@ -136,43 +136,58 @@ TEST_P(LateTaskbarComesTest, TheIconComesWithTheTaskbarAndThereIsOnlyEverOne) {
 
     EXPECT_EQ(Run(), 0);
     EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
-    EXPECT_EQ(TrayCalls(calls), row.trayCalls);
+    EXPECT_EQ(TrayCalls::Kinds(calls), row.trayCalls);
     if (row.absentAt != 0) {
         EXPECT_THAT(before, IsEmpty());
     }
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].icon, row.picture);
     EXPECT_EQ(after[0].tip, "Dozwell Active");
-    EXPECT_EQ(MostIcons, 1);
-    EXPECT_FALSE(IconOwed);
+    EXPECT_EQ(TrayCalls::MostIcons, 1);
+    EXPECT_FALSE(TrayIconOwed);
     // It started as after a taken add: settings read, watching on.
     EXPECT_THAT(Named(Sim::Calls(), {"RegOpenKeyExA"}), testing::Contains(testing::HasSubstr("Vantorell")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarComesTest, testing::ValuesIn(Late),
-                         [](const testing::TestParamInfo<Comes>& info) { return "Row" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarComesTest,
+                         testing::Combine(testing::ValuesIn(Late), testing::ValuesIn(Starts)),
+                         [](const testing::TestParamInfo<std::tuple<Comes, ClockStart>>& info) {
+                             return "Row" + std::to_string(info.index / std::size(Starts)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ---- A taskbar that never comes ---------------------------------------------------------------
 
 struct NeverComes {
     const char* name;
-    DWORD busy;    // each refused tray call keeps the program waiting this long
-    POINT cursor;  // where it rests from 500 ms on
+    DWORD busy;         // each refused tray call keeps the program waiting this long
+    POINT cursor;       // where it rests from 500 ms on
+    DWORD boxAtLatest;  // after the start; the box comes at two minutes or after
 };
 
 const NeverComes Missing[] = {
-    {.name = "no taskbar", .busy = 0, .cursor = Middle},
-    {.name = "no taskbar, the cursor resting in the Sleep Never corner", .busy = 0, .cursor = InSleepNever},
-    // Each tick takes 12 s then: two minutes are measured in time, not ticks.
-    {.name = "a taskbar that keeps every call waiting 4 s and takes none", .busy = 4000, .cursor = Middle},
+    {.name = "no taskbar", .busy = 0, .cursor = Middle, .boxAtLatest = TwoMinutes},
+    {.name = "no taskbar, the cursor resting in the Sleep Never corner",
+     .busy = 0,
+     .cursor = InSleepNever,
+     .boxAtLatest = TwoMinutes},
+    // Each tick's add and modify take 8 s then, and the delete before the box
+    // 4 s more: two minutes are measured in time, not ticks.
+    {.name = "a taskbar that keeps every call waiting 4 s and takes none",
+     .busy = 4000,
+     .cursor = Middle,
+     .boxAtLatest = TwoMinutes + 8000 + 4000},
 };
 
 void PrintTo(const NeverComes& row, std::ostream* out) { *out << row.name; }
 
-class LateTaskbarNeverComesTest : public LateTaskbarTest, public testing::WithParamInterface<NeverComes> {};
+class LateTaskbarNeverComesTest : public LateTaskbarTest,
+                                  public testing::WithParamInterface<std::tuple<NeverComes, ClockStart>> {};
 
 TEST_P(LateTaskbarNeverComesTest, AfterTwoMinutesTheBoxInFrontThenTheEnd) {
-    const NeverComes& row = GetParam();
+    const auto& [row, start] = GetParam();
+    SCOPED_TRACE(row.name);
+    Sim::SetClockStart(start.tickCount);
     Prepare({.refusesUntil = Never});
     Sim::SlowShell(row.busy);
     StoreSettings({TopLeft, BottomRight, 3, 1});
@@ -187,10 +202,9 @@ TEST_P(LateTaskbarNeverComesTest, AfterTwoMinutesTheBoxInFrontThenTheEnd) {
     EXPECT_EQ(box.text, "Error creating Shell Icon");
     EXPECT_EQ(box.caption, "Error");
     EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST));
-    // The box is answered at once: the program ends at the tick that opened it,
-    // two minutes after the start.
-    EXPECT_GE(Sim::Now(), TaskbarWait);
-    EXPECT_LT(Sim::Now(), TaskbarWait + 13000);
+    EXPECT_GE(box.openedAt, TwoMinutes);
+    EXPECT_LE(box.openedAt, row.boxAtLatest);
+    // The box is answered at once, and the program ends.
     EXPECT_FALSE(Sim::TimedOut());
     // Nothing a visit took is kept.
     EXPECT_TRUE(Sim::SaverFlag());
@@ -200,9 +214,11 @@ TEST_P(LateTaskbarNeverComesTest, AfterTwoMinutesTheBoxInFrontThenTheEnd) {
     EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarNeverComesTest, testing::ValuesIn(Missing),
-                         [](const testing::TestParamInfo<NeverComes>& info) {
-                             return "Row" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarNeverComesTest,
+                         testing::Combine(testing::ValuesIn(Missing), testing::ValuesIn(Starts)),
+                         [](const testing::TestParamInfo<std::tuple<NeverComes, ClockStart>>& info) {
+                             return "Row" + std::to_string(info.index / std::size(Starts)) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 // The box stays open until the user answers it. What the Sleep Never corner
@@ -214,21 +230,22 @@ TEST_F(LateTaskbarTest, WhileTheBoxIsOpenNothingIsHeldOrDoneAndNoIconComes) {
     Sim::HoldMessageBoxes(true);
     Sim::At(500, [] { Sim::MoveCursor(639, 479); });
     std::optional<bool> flagOn, displayKeptOn;
-    Sim::At(TaskbarWait + 1, [&] {
+    Sim::At(TwoMinutes + 1, [&] {
         flagOn = Sim::SaverFlag();
         displayKeptOn = Sim::DisplayKeptOn();
     });
-    Sim::At(TaskbarWait + 500, [] {
+    Sim::At(TwoMinutes + 500, [] {
         Sim::RefuseShell(false);
         Sim::RestartShell();
     });
-    Sim::At(TaskbarWait + 700, [] { Sim::MoveCursor(0, 0); });
+    Sim::At(TwoMinutes + 700, [] { Sim::MoveCursor(0, 0); });
     std::vector<std::string> meanwhile;
-    RecordCalls(TaskbarWait + 1, TaskbarWait + 4500, meanwhile);
-    Sim::At(TaskbarWait + 4500, [] { Sim::AnswerMessageBox(IDOK); });
+    RecordCalls(TwoMinutes + 1, TwoMinutes + 4500, meanwhile);
+    Sim::At(TwoMinutes + 4500, [] { Sim::AnswerMessageBox(IDOK); });
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Sim::Now(), TaskbarWait + 4500);
+    ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Sim::MessageBoxes()[0].openedAt, TwoMinutes);
     EXPECT_EQ(Sim::OpenMessageBoxes(), 0);
     EXPECT_EQ(flagOn, true);
     EXPECT_EQ(displayKeptOn, false);
@@ -236,6 +253,29 @@ TEST_F(LateTaskbarTest, WhileTheBoxIsOpenNothingIsHeldOrDoneAndNoIconComes) {
     EXPECT_THAT(ProgramCalls(meanwhile), ElementsAre("RegisterWindowMessageA(\"TaskbarCreated\")"));
     EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
     EXPECT_EQ(Sim::SaverStarts(), 0);
+}
+
+// A shell that took the icon late, answering too late for the program to
+// know: the give-up deletes it before the box, so nothing is left in the tray
+// however the box is answered.
+TEST_F(LateTaskbarTest, AnAddTakenButAnsweredTooLateIsDeletedBeforeTheBox) {
+    Prepare({.refusesUntil = Never});
+    Sim::HoldMessageBoxes(true);
+    // From a minute on the shell carries the calls out but still answers failure.
+    Sim::At(60 * 1000, [] {
+        Sim::RefuseShell(false);
+        Sim::MisreportShell(true);
+    });
+    std::vector<Sim::TrayEntry> beforeTheBox = {{}, {}}, withTheBox = {{}};
+    Sim::At(60 * 1000 + 1500, [&] { beforeTheBox = Sim::TrayIcons(); });
+    Sim::At(TwoMinutes + 1, [&] { withTheBox = Sim::TrayIcons(); });
+    Sim::At(TwoMinutes + 2000, [] { Sim::AnswerMessageBox(IDOK); });
+
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
+    EXPECT_EQ(beforeTheBox.size(), 1u);
+    EXPECT_THAT(withTheBox, IsEmpty());
+    EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
 }
 
 // ---- The session ends while the taskbar is awaited -------------------------------------------------
@@ -260,7 +300,7 @@ TEST_F(LateTaskbarTest, TheSessionsEndDuringTheWaitIsAsEver) {
          .how = ENDSESSION_LOGOFF,
          .cancelled = true,
          .endsWithSession = false,
-         .endsAt = TaskbarWait},
+         .endsAt = TwoMinutes},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -22,14 +22,13 @@ inline void ResetProgramState() {
     Active = 1;
     IconHidden = 0;
     Leaving = false;
-    IconOwed = false;
     AppInstance = nullptr;
     TrayPopup = nullptr;
     DwellTicks = SaverLaunched = SaverSuppressed = 0;
-    DisplayRequested = VisitIconAdded = false;
+    DisplayRequested = false;
     ScreenWidth = ScreenHeight = 0;
     TrayIcon = {};
-    TrayIconShown = false;
+    TrayIconShown = TrayIconOwed = VisitShowsIcon = TaskbarAwaited = TrayIconAsked = false;
     SaverNoticeGiven = false;
     PendingNowCorner = PendingNeverCorner = 0;
 }

@@ -311,42 +311,63 @@ TEST_F(ProgramTest, ShellRestartBringsThePermanentIconBackAsItStands) {
 }
 
 // Elevated, the program hears the unelevated shell's restart only through
-// the message filter; where the filter function is missing it still runs.
+// the message filter: its window's from Windows 7 on, the process's on Vista;
+// where neither function is there it still runs.
 TEST_F(ProgramTest, ShellRestartReachesAnElevatedProgramThroughTheMessageFilter) {
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    const std::string lookUp = "GetModuleHandleA(\"user32.dll\")";
+    const std::string windowFilter = "ChangeWindowMessageFilterEx(Dozwell, " + std::to_string(taskbarCreated) +
+                                     ", MSGFLT_ALLOW, NULL)";
+    const std::string processFilter = "ChangeWindowMessageFilter(" + std::to_string(taskbarCreated) + ", MSGFLT_ADD)";
     struct Row {
+        const char* name;
         bool elevated;
-        bool filterMissing;
+        std::vector<std::string> lacks;  // of user32.dll's functions
         bool iconBack;
+        std::vector<std::string> filterCalls;  // after the DPI declaration's look-up
     };
-    for (const Row row : {Row{.elevated = true, .filterMissing = false, .iconBack = true},
-                          Row{.elevated = true, .filterMissing = true, .iconBack = false},
-                          Row{.elevated = false, .filterMissing = true, .iconBack = true}}) {
-        SCOPED_TRACE(std::string(row.elevated ? "elevated" : "not elevated") +
-                     (row.filterMissing ? ", no filter function" : ""));
+    const Row rows[] = {
+        {.name = "elevated",
+         .elevated = true,
+         .lacks = {},
+         .iconBack = true,
+         .filterCalls = {lookUp, "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")", windowFilter}},
+        {.name = "elevated on Vista",
+         .elevated = true,
+         .lacks = {"ChangeWindowMessageFilterEx"},
+         .iconBack = true,
+         .filterCalls = {lookUp, "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")", lookUp,
+                         "GetProcAddress(user32.dll, \"ChangeWindowMessageFilter\")", processFilter}},
+        {.name = "elevated, with neither filter",
+         .elevated = true,
+         .lacks = {"ChangeWindowMessageFilterEx", "ChangeWindowMessageFilter"},
+         .iconBack = false,
+         .filterCalls = {lookUp, "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")", lookUp,
+                         "GetProcAddress(user32.dll, \"ChangeWindowMessageFilter\")"}},
+        {.name = "not elevated, with neither filter",
+         .elevated = false,
+         .lacks = {"ChangeWindowMessageFilterEx", "ChangeWindowMessageFilter"},
+         .iconBack = true,
+         .filterCalls = {lookUp, "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")", lookUp,
+                         "GetProcAddress(user32.dll, \"ChangeWindowMessageFilter\")"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         SetUp();
         Sim::RunElevated(row.elevated);
-        Sim::LackMessageFilter(row.filterMissing);
+        for (const std::string& function : row.lacks) Sim::LackUser32Function(function);
         Sim::At(1500, [] { Sim::RestartShell(); });
-        const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
         bool iconBack = false;
-        bool letThrough = false;
-        Sim::At(1600, [&] {
-            iconBack = Sim::TrayIcons().size() == 1;
-            letThrough = Sim::LetsThrough(MainWindow(), taskbarCreated);
-        });
+        Sim::At(1600, [&] { iconBack = Sim::TrayIcons().size() == 1; });
         CloseProgram(2500);
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(iconBack, row.iconBack);
-        EXPECT_EQ(letThrough, !row.filterMissing);
-        std::vector<std::string> filter = {
-            "GetModuleHandleA(\"user32.dll\")", "GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")",
-            "GetModuleHandleA(\"user32.dll\")", "GetProcAddress(user32.dll, \"ChangeWindowMessageFilterEx\")"};
-        if (!row.filterMissing)
-            filter.push_back("ChangeWindowMessageFilterEx(Dozwell, " + std::to_string(taskbarCreated) +
-                             ", MSGFLT_ALLOW, NULL)");
-        filter.push_back("ShowWindow(Dozwell, SW_HIDE)");
-        EXPECT_EQ(Sim::CallsNamed({"GetModuleHandleA", "GetProcAddress", "ChangeWindowMessageFilterEx", "ShowWindow"}),
-                  filter);
+        std::vector<std::string> expected = {lookUp, "GetProcAddress(user32.dll, \"SetProcessDpiAwarenessContext\")"};
+        expected.insert(expected.end(), row.filterCalls.begin(), row.filterCalls.end());
+        expected.push_back("ShowWindow(Dozwell, SW_HIDE)");
+        EXPECT_EQ(Sim::CallsNamed({"GetModuleHandleA", "GetProcAddress", "ChangeWindowMessageFilterEx",
+                                   "ChangeWindowMessageFilter", "ShowWindow"}),
+                  expected);
     }
 }
 

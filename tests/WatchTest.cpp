@@ -421,11 +421,13 @@ TEST_F(WatchCornersTest, HiddenIconFromNeverStraightToNowChangesItsPicture) {
     EXPECT_TRUE(Sim::TrayIcons().empty());
 }
 
-TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
+// Refused, the visit's icon is owed: its add is followed by a modify (the
+// shell may have taken the add after all), and the next picture asks again.
+TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAskedForAgainInTheNextCorner) {
     IconHidden = 1;
     Play({
         {.cursor = InNow,
-         .calls = Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon)}),
+         .calls = Then(Queries(), {Load(NowIcon), Tray("NIM_ADD", NowIcon), Tray("NIM_MODIFY", NowIcon)}),
          .dwell = 1,
          .launched = 0,
          .suppressed = 0,
@@ -438,6 +440,25 @@ TEST_F(WatchCornersTest, HiddenIconTheShellRefusedIsAddedInTheNextCorner) {
          .suppressed = 1,
          .result = 0,
          .before = [] { Sim::RefuseShell(false); }},
+    });
+    ASSERT_EQ(Sim::TrayIcons().size(), 1u);
+    EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);
+}
+
+// A shell that no longer has the icon (a restart whose notice never came)
+// refuses the modify: the icon is added again at once, and only then.
+TEST_F(WatchCornersTest, IconTheShellLostIsAddedAgainAtTheRefusedModify) {
+    ShowIcon();
+    Play({
+        {.cursor = Outside,
+         .calls = Then(Queries(), {Load(ActiveIcon), Tray("NIM_MODIFY", ActiveIcon), Tray("NIM_ADD", ActiveIcon)}),
+         .dwell = 0,
+         .launched = 0,
+         .suppressed = 0,
+         .result = 0,
+         .before = [] { Sim::LoseIcons(); }},
+        RestingOutside,
+        FirstInNever,
     });
     ASSERT_EQ(Sim::TrayIcons().size(), 1u);
     EXPECT_EQ(Sim::TrayIcons()[0].icon, NeverIcon);

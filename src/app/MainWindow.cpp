@@ -12,13 +12,8 @@
 #include "watch/ScreenSaver.h"
 #include "watch/Watch.h"
 
-bool Leaving = false;
-bool IconOwed = false;
-
 // A taskbar announces itself with this when it comes, and again after a restart that lost every icon.
 static UINT TaskbarCreatedMessage = 0;
-// The start: a taskbar that has not come two minutes later never will.
-static DWORD StartedAt = 0;
 
 static const char WindowClassName[] = "Dozwell";
 
@@ -33,20 +28,22 @@ static void DeclareDpiAwareness() {
 }
 
 // An elevated program hears nothing the unelevated shell broadcasts unless it
-// lets that one message through; Windows before 7 has no way to.
+// lets that one message through: its window from Windows 7 on, the whole
+// process on Vista.
 static void LetTaskbarCreatedThrough(HWND window) {
     if (TaskbarCreatedMessage == 0) return;
-    if (const auto changeFilter =
+    if (const auto changeWindowFilter =
             RunTimeFunction<BOOL(WINAPI*)(HWND, UINT, DWORD, void*)>("user32.dll", "ChangeWindowMessageFilterEx"))
-        changeFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
+        changeWindowFilter(window, TaskbarCreatedMessage, MSGFLT_ALLOW, nullptr);
+    else if (const auto changeFilter =
+                 RunTimeFunction<BOOL(WINAPI*)(UINT, DWORD)>("user32.dll", "ChangeWindowMessageFilter"))
+        changeFilter(TaskbarCreatedMessage, MSGFLT_ADD);
 }
 
 // However the program ends, nothing is left running to undo what a visit did.
 static void ReleaseEverythingAtExit() {
     ReleaseHoldAtExit();
-    // An owed icon may be there all the same: the shell may have taken an add
-    // that it answered too late.
-    if (TrayIconShown || IconOwed) DeleteTrayIcon();
+    TakeIconFromTray();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -114,11 +111,7 @@ LRESULT OnCreate(HWND window) {
     SetTrayImage(ActiveIcon);
 
     IconHidden = HasNoShowSwitch(GetCommandLineA()) ? 1 : 0;
-    // At sign-in the taskbar is often not ready yet: the icon is owed until it is.
-    if (IconHidden == 0) {
-        StartedAt = GetTickCount();
-        IconOwed = !AddTrayIcon();
-    }
+    PutIconInTray();
 
     LoadSettings();
     NormaliseSettings();
@@ -133,34 +126,26 @@ LRESULT OnDestroy(HWND) {
     return 0;
 }
 
-// A refused add may mean that the shell has the icon already (it took an
-// earlier add but answered late): a modify tells.
-static bool PutIconInTray() {
-    if (!AddTrayIcon()) {
-        if (!ModifyTrayIcon()) return false;
-        TrayIconShown = true;
-    }
-    IconOwed = false;
-    return true;
-}
-
 // No taskbar took the icon in two minutes: without it nothing of Dozwell can
 // be reached, so the user is told, in front of their windows, and it ends.
 static LRESULT OnTaskbarNeverCame(HWND window) {
     Leaving = true;
-    IconOwed = false;
     ReleaseEverythingAtExit();
     MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
     PostQuitMessage(0);
     return 0;
 }
 
-// A tick: the owed icon is asked for again (in time, not ticks: they come late
-// inside modal loops), then the corners are watched.
+// A tick: the corners are watched, and an owed icon that they asked nothing
+// of the shell for is asked for with the tick's picture. A session that ended
+// while the shell kept a call waiting ends the tick there.
 LRESULT OnTimer(HWND window) {
     if (Leaving) return 0;
-    if (IconOwed && !PutIconInTray() && GetTickCount() - StartedAt >= TaskbarWait) return OnTaskbarNeverCame(window);
-    return WatchCorners(window);
+    TrayIconAsked = false;
+    const LRESULT result = WatchCorners(window);
+    if (TrayIconOwed && !TrayIconAsked) ShowTrayIcon();
+    if (!Leaving && TaskbarWaitIsOver()) return OnTaskbarNeverCame(window);
+    return result;
 }
 
 // The session ends, or the Restart Manager closes us for an installer. Windows
@@ -175,13 +160,10 @@ LRESULT OnEndSession(HWND window, WPARAM ending, LPARAM how) {
     return 0;
 }
 
-// A taskbar came up, new or restarted without our icon: put it there as it
-// stands; a hidden one only if a corner visit is showing it.
+// A taskbar came up, new or restarted without our icon: the icon is put
+// there as it stands, and asked for on later ticks if it is refused.
 LRESULT OnTaskbarCreated() {
     if (Leaving) return 0;
-    const bool wasShown = TrayIconShown;
-    TrayIconShown = false;
-    if (IconHidden != 0 && !wasShown) return 0;
-    PutIconInTray();
+    OfferIconToNewTaskbar();
     return 0;
 }

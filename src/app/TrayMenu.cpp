@@ -54,7 +54,7 @@ static void ToggleActive() {
         SetTrayTip("Dozwell Active");
         SetTrayImage(ActiveIcon);
     }
-    ModifyTrayIcon();
+    ShowTrayIcon();
 }
 
 // Ends the message loop; the window stays until the process ends, and a

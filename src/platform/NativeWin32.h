@@ -212,7 +212,9 @@ typedef NOTIFYICONDATAA* PNOTIFYICONDATAA;
 #define ENDSESSION_CLOSEAPP 0x00000001
 #define ENDSESSION_LOGOFF 0x80000000
 
+// ChangeWindowMessageFilterEx lets a message through to a window, ChangeWindowMessageFilter to the process.
 #define MSGFLT_ALLOW 1
+#define MSGFLT_ADD 1
 
 #define MAX_PATH 260
 #define ES_DISPLAY_REQUIRED ((EXECUTION_STATE)0x00000002)

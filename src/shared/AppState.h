@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
-extern HINSTANCE AppInstance;    // every icon and dialog is loaded from here
-extern std::int32_t IconHidden;  // 1: the icon shows only during a corner visit ("-noshow")
-extern std::int32_t Active;      // 1 while the corners are watched; switched from the menu, never saved
+extern HINSTANCE AppInstance;  // every icon and dialog is loaded from here
+extern std::int32_t Active;    // 1 while the corners are watched; switched from the menu, never saved
+// On its way out (no taskbar came, or the session ends): everything was given
+// back, and nothing more is shown or taken.
+extern bool Leaving;

@@ -8,7 +8,6 @@
 
 std::int32_t DwellTicks = 0;
 std::int32_t SaverLaunched = 0;
-bool VisitIconAdded = false;
 std::int32_t ScreenWidth = 0;
 std::int32_t ScreenHeight = 0;
 
@@ -29,23 +28,13 @@ bool CursorInCorner(Corner corner, std::int32_t x, std::int32_t y, std::int32_t 
     }
 }
 
-// A hidden icon is added for the visit, and modified only if this visit added
-// it: one left from an earlier visit may be lost to an unheard shell restart.
-static void ShowTrayImage(int image) {
-    SetTrayImage(image);
-    if (IconHidden == 0 || (VisitIconAdded && TrayIconShown))
-        ModifyTrayIcon();
-    else if (AddTrayIcon())
-        VisitIconAdded = true;
-}
-
 // The cursor rests in the Sleep Now corner: the first tick of the visit shows
 // it, the second starts the screen saver, and that is all for this visit.
 static LRESULT OnSleepNowTick(HWND window) {
     // Straight from the Sleep Never corner the screen saver stays held off, but the display may sleep.
     EndDisplayRequest();
     if (SaverLaunched != 0) return 0;
-    if (DwellTicks == 0) ShowTrayImage(NowIcon);
+    if (DwellTicks == 0) ShowVisitImage(NowIcon);
     DwellTicks += 1;
     if (DwellTicks < 2) return 0;
     SaverLaunched = 1;
@@ -57,7 +46,7 @@ static LRESULT OnSleepNowTick(HWND window) {
 static LRESULT OnSleepNeverTick() {
     if (DisplayRequested) return 0;
     TakeHold();
-    ShowTrayImage(NeverIcon);
+    ShowVisitImage(NeverIcon);
     return 0;
 }
 
@@ -66,14 +55,8 @@ static LRESULT OnSleepNeverTick() {
 static LRESULT OnNoCornerTick() {
     DwellTicks = 0;
     SaverLaunched = 0;
-    VisitIconAdded = false;
     ReleaseHold();
-    if (IconHidden == 0) {
-        SetTrayImage(ActiveIcon);
-        ModifyTrayIcon();
-    } else {
-        DeleteTrayIcon();
-    }
+    ShowRestingImage();
     return 0;
 }
 

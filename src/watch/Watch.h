@@ -11,8 +11,6 @@
 extern std::int32_t DwellTicks;
 // 1 once the screen saver was started in this visit, exactly when DwellTicks is 2.
 extern std::int32_t SaverLaunched;
-// With "-noshow": from the shell taking this visit's add of the icon to the visit's end.
-extern bool VisitIconAdded;
 // The primary screen's size, read afresh on every active tick.
 extern std::int32_t ScreenWidth;
 extern std::int32_t ScreenHeight;
