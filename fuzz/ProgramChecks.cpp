@@ -36,9 +36,14 @@ constexpr std::size_t StoredCount = 5;
 
 constexpr UINT ButtonClick = 0x00F5;     // BM_CLICK: how the desktop hands a control the user's click
 constexpr int StoppedExitCode = 0xDEAD;  // the desktop's code for a run stopped at its time limit
-// The program ends at once when asked; a second is the slack allowed.
+// The program ends at once when asked; a second is the slack allowed (more
+// while a busy shell keeps its calls waiting).
 constexpr DWORD EndBound = 1000;
 constexpr DWORD TickPeriod = 1000;
+// A busy shell keeps each refused call waiting this long, and a message may
+// make a few: ticks come that much later then.
+constexpr DWORD SlowCall = 4000;
+constexpr DWORD SlowSlack = 5 * SlowCall;
 // A taskbar late at start is waited for this long, from the start on.
 constexpr DWORD TaskbarWait = 2 * 60 * 1000;
 
@@ -49,6 +54,7 @@ const char NoticeText[] =
 // What a message found when it was taken.
 struct Before {
     MSG msg;
+    DWORD now;  // the desktop's time, from the start of the run
     std::int32_t active, dwell, launched, suppressed, displayRequested;
     SettingsRecord settings;
     bool flag;
@@ -91,8 +97,17 @@ int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
 bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
 bool ErrorBoxClosed = false;
-// The permanent icon is owed: no taskbar has taken it since the start.
+// No taskbar has taken the permanent icon since the start: the sign-in's is awaited.
 bool Owed = false;
+// With "-noshow": the present visit has shown its picture, so its icon is due.
+bool VisitDue = false;
+// The shell lost the icon without a notice that reached the program, which
+// has asked the shell nothing since: it cannot know.
+bool LossUnknown = false;
+int LossesSeen = 0;
+// Ticks in a row that ended with the icon due, known to be missing, and
+// the shell taking calls, without the icon in the tray.
+int TicksWithoutIcon = 0;
 bool GaveUpSeen = false;  // the box after two minutes without a taskbar
 
 // What the program must have done, worked out from what the script did:
@@ -117,6 +132,8 @@ std::string Describe(const MSG& msg) {
                   static_cast<unsigned long long>(msg.lParam));
     return text;
 }
+
+DWORD TickSlack(DWORD at) { return at <= Scripted.slowUntil + SlowSlack ? SlowSlack : 0; }
 
 int Count(const std::vector<std::string>& calls, const char* prefix) {
     int count = 0;
@@ -269,7 +286,7 @@ bool CheckWatch(const std::vector<std::string>& calls);
 
 // No taskbar took the icon in two minutes: everything a visit took is given
 // back, and the box says so in front of the user's windows.
-void CheckGaveUp(const std::vector<std::string>& calls) {
+void CheckGaveUp() {
     GaveUpSeen = true;
     Check(Boxes("Error") == 1, "no taskbar in two minutes, and no box");
     const std::vector<Sim::MessageBoxRecord> boxes = Sim::MessageBoxes();
@@ -277,55 +294,70 @@ void CheckGaveUp(const std::vector<std::string>& calls) {
     Check(box.owner == MainWindow() && box.text == "Error creating Shell Icon" && box.caption == "Error" &&
               box.type == (MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST),
           "the box of a taskbar that never came is not the one in front");
-    Check(Count(calls, "GetSystemMetrics(") == 0, "the corners were watched after giving up on the taskbar");
     Check(DisplayRequested == 0 && !Sim::DisplayKeptOn() && (SaverSuppressed == 0 || Last.switchRefused),
           "something a visit took is still held when the program gives up on the taskbar");
     DisplayExpected = false;
 }
 
-// While the taskbar owes the icon, a tick asks for it first: an add, a modify
-// when the add is refused (the shell may have it already), and the time when
-// both failed. Returns how many calls that took.
-std::size_t CheckOwedIcon(const std::vector<std::string>& calls) {
+// A tick asks the shell for the icon twice at most, as a busy shell keeps each call waiting. While
+// the sign-in's taskbar is awaited, every tick asks for the icon; the first
+// whose calls the shell refused two minutes after the start gives up.
+void CheckTrayCalls(const std::vector<std::string>& calls) {
     const Before& b = Last;
-    const bool added = !b.shellRefuses && !b.iconThere;
-    const std::size_t asked = b.shellRefuses ? 3 : added ? 1 : 2;
-    Check(calls.size() >= asked && StartsWith(calls[0], "Shell_NotifyIconA(NIM_ADD") &&
-              (added || StartsWith(calls[1], "Shell_NotifyIconA(NIM_MODIFY")) &&
-              (!b.shellRefuses || calls[2] == "GetTickCount()"),
-          "a tick did not ask for the icon that the taskbar owes");
+    Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") + Count(calls, "Shell_NotifyIconA(NIM_MODIFY") <= 2,
+          "a tick asked the shell for the icon more than twice");
+    if (!Owed) return;
+    Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") == 1, "a tick did not ask for the icon that the taskbar owes");
     if (!b.shellRefuses) {
         Owed = false;
-        Check(OurIcon().has_value(), "the owed icon is not in the tray, though the shell took the tick's call");
-    } else if (b.msg.time >= TaskbarWait) {
-        CheckGaveUp(calls);
+        Check(OurIcon().has_value(), "the owed icon is not in the tray, though the shell took the tick's calls");
+    } else if (b.now - StartedAt >= TaskbarWait) {
+        CheckGaveUp();
     }
-    return asked;
+}
+
+// Whenever the icon is due (the permanent one, or a "-noshow" visit's), the
+// program knows it is not there, and the shell takes calls, the icon comes
+// within two ticks.
+void CheckIconComes() {
+    const Before& b = Last;
+    const bool due = !Running->hidden || VisitDue;
+    const bool taking = !b.shellRefuses && !Scripted.shellRefuses && Scripted.restarts == b.restarts;
+    if (!due || LossUnknown || !taking || OurIcon()) {
+        TicksWithoutIcon = 0;
+        return;
+    }
+    ++TicksWithoutIcon;
+    Check(TicksWithoutIcon < 2, "the icon is due and the shell takes calls, but two ticks brought no icon");
 }
 
 // Returns whether the tick showed the icon's picture as it stands.
 bool CheckTick(const std::vector<std::string>& calls) {
     const Before& b = Last;
-    Check(b.msg.time <= (LastTick ? *LastTick : StartedAt) + TickPeriod, "more than a second between two ticks");
-    LastTick = b.msg.time;
+    Check(b.now <= (LastTick ? *LastTick : StartedAt) + TickPeriod + TickSlack(b.now),
+          "more than a second between two ticks");
+    LastTick = b.now;
     if (b.leaving) {
         Check(calls.empty(), "a tick did something while the program is on its way out");
         return false;
     }
-    std::size_t asked = 0;
-    if (Owed) {
-        asked = CheckOwedIcon(calls);
-        if (GaveUpSeen) return false;
-    } else if (!Running->hidden) {
-        Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") == 0, "a tick added the permanent icon that the shell has");
-    }
-    return CheckWatch(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(asked), calls.end()));
+    // A tick that gives up on the sign-in's taskbar gives back what its corner took.
+    const bool givesUp = Owed && b.shellRefuses && b.now - StartedAt >= TaskbarWait;
+    const bool shown = !givesUp && CheckWatch(calls);
+    CheckTrayCalls(calls);
+    if (!GaveUpSeen) CheckIconComes();
+    return shown;
 }
 
 // The watcher's part of a tick. Returns whether it showed the icon's picture:
 // every tick in neither corner does, and the first of a visit.
-bool CheckWatch(const std::vector<std::string>& calls) {
+bool CheckWatch(const std::vector<std::string>& tickCalls) {
     const Before& b = Last;
+    // The tray calls are the tray's to check (CheckTrayCalls), and an owed
+    // icon's add may follow a tick that called for no picture.
+    std::vector<std::string> calls;
+    for (const std::string& call : tickCalls)
+        if (!StartsWith(call, "Shell_NotifyIconA(") && !StartsWith(call, "GetTickCount(")) calls.push_back(call);
     const Path path = PathOf(b);
     const int nowTicksBefore = NowTicks;
     const bool displayBefore = DisplayExpected;
@@ -359,7 +391,6 @@ bool CheckWatch(const std::vector<std::string>& calls) {
     }
     const int flagChanges = Count(calls, "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE");
     Check(Count(calls, "LoadIconA(") <= 1, "more than one image load in a tick");
-    Check(Count(calls, "Shell_NotifyIconA(") <= 1, "more than one tray call in a tick");
     Check(Count(calls, "SetThreadExecutionState(") <= 1, "more than one display request in a tick");
     Check(flagChanges + starts <= 1, "more than one flag change or start in a tick");
     Check(starts == CountStarts(calls), "a start that the tick's calls do not show");
@@ -372,23 +403,24 @@ bool CheckWatch(const std::vector<std::string>& calls) {
     // An icon the shell lost without telling the program comes back with the
     // next visit; one that the shell would not delete may keep its picture.
     const bool hiddenShown = IconHidden == 1 && !b.shellRefuses && Scripted.unheardRestarts == RestartsBeforeVisit;
-    const bool pictureKnown = hiddenShown && !HiddenIconLeft;
+    const bool pictureKnown = hiddenShown && !HiddenIconLeft && Count(tickCalls, "Shell_NotifyIconA(") > 0;
     switch (path) {
         case Path::Now:
             Check(SaverSuppressed == b.suppressed && flagChanges == 0,
                   "a tick in the Sleep Now corner touched the flag");
             Check(DisplayRequested == 0, "a tick in the Sleep Now corner kept the display on");
-            if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
-                Check(OurIcon() && OurIcon()->icon == NowIcon, "the hidden icon does not show the Sleep Now corner");
+            if (pictureKnown)
+                Check(OurIcon() && OurIcon()->icon == ExpectedPicture,
+                      "the hidden icon does not show the visit's picture");
             break;
         case Path::Never:
             Check(DwellTicks == b.dwell && SaverLaunched == b.launched && starts == 0,
                   "a tick in the Sleep Never corner touched the Sleep Now visit");
             Check(SaverSuppressed == 1 && DisplayRequested,
                   "after a tick in the Sleep Never corner the screen saver or the display is not held");
-            if (pictureKnown && Count(calls, "Shell_NotifyIconA(") == 1)
-                Check(OurIcon() && OurIcon()->icon == NeverIcon,
-                      "the hidden icon does not show the Sleep Never corner");
+            if (pictureKnown)
+                Check(OurIcon() && OurIcon()->icon == ExpectedPicture,
+                      "the hidden icon does not show the visit's picture");
             break;
         default:
             Check(DwellTicks == 0 && SaverLaunched == 0 && starts == 0, "a tick in neither corner left the visit on");
@@ -400,8 +432,10 @@ bool CheckWatch(const std::vector<std::string>& calls) {
             StartsThisVisit = 0;
             RestartsBeforeVisit = Scripted.unheardRestarts;
             if (IconHidden == 1) HiddenIconLeft = b.shellRefuses;
+            VisitDue = false;
             break;
     }
+    if ((path == Path::Now && nowTicksBefore == 0) || (path == Path::Never && !displayBefore)) VisitDue = true;
     return path == Path::Neither || (path == Path::Now && nowTicksBefore == 0) ||
            (path == Path::Never && !displayBefore);
 }
@@ -595,10 +629,36 @@ std::vector<std::string> HandlingCalls() {
     return calls;
 }
 
+// Once the session has ended, everything was given back: nothing is taken
+// again, the icon included, whatever message comes.
+void CheckNothingTaken(const std::vector<std::string>& calls) {
+    for (const std::string& call : calls)
+        Check(!StartsWith(call, "Shell_NotifyIconA(NIM_ADD") && !StartsWith(call, "Shell_NotifyIconA(NIM_MODIFY") &&
+                  !StartsWith(call, "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0") &&
+                  call.find("ES_DISPLAY_REQUIRED") == std::string::npos,
+              "something was taken again after the session's end");
+}
+
 void CheckMessage() {
     const Before& b = Last;
     const std::vector<std::string> calls = HandlingCalls();
     const HWND window = MainWindow();
+    if (Scripted.sessionEnded && !b.leaving && Scripted.sessionEndedInCall) {
+        // The end came while a call of this message waited: what the message
+        // did after it is all that can be judged.
+        Scripted.sessionEndedInCall = false;
+        const std::vector<std::string> all = Sim::Calls();
+        const auto from = std::min(all.size(), Scripted.callsAtSessionEnd);
+        CheckNothingTaken(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()));
+        if (b.msg.message == WM_TIMER) LastTick = b.now;
+        return;
+    }
+    if (b.leaving && Scripted.sessionEnded) CheckNothingTaken(calls);
+    if (Scripted.unheardRestarts != LossesSeen) {
+        LossUnknown = true;
+        LossesSeen = Scripted.unheardRestarts;
+    }
+    if (Count(calls, "Shell_NotifyIconA(") > 0) LossUnknown = false;
     const bool tick = b.msg.message == WM_TIMER;
     const bool shown = tick && CheckTick(calls);
     if (!tick) {
@@ -625,10 +685,11 @@ void CheckMessage() {
         ExpectedPicture = Active == 1 ? ActiveIcon : InactiveIcon;
         if (Active == 0) DisplayExpected = false;
     }
-    // A taskbar that comes says so: the owed icon goes there at once.
-    if (Owed && b.msg.message == TaskbarCreatedMessage() && b.msg.hwnd == window && !b.leaving && !b.shellRefuses) {
+    // A taskbar that comes says so: a due icon goes there at once.
+    const bool notice = b.msg.message == TaskbarCreatedMessage() && b.msg.hwnd == window && b.windowThere;
+    if (notice && !b.leaving && !b.shellRefuses && !Scripted.shellRefuses && (!Running->hidden || VisitDue)) {
         Owed = false;
-        Check(OurIcon().has_value(), "the owed icon is not in the tray after the taskbar's notice");
+        Check(OurIcon().has_value(), "the due icon is not in the tray after the taskbar's notice");
     }
     CheckPermanentIcon(b, calls, tick, shown);
     CheckUserAction(b);
@@ -706,6 +767,7 @@ void Taken(const MSG& msg) {
     Sim::TakeCalls();  // what the script's actions posted is not the program's doing
     Before& b = Last;
     b.msg = msg;
+    b.now = Sim::Now();
     b.active = Active;
     b.dwell = DwellTicks;
     b.launched = SaverLaunched;
@@ -765,7 +827,7 @@ void Waiting() {
         CheckOpenedDialogs();
         // Only the session's end stops the ticks, the program's own end aside.
         if (!Scripted.sessionEnded)
-            Check(Sim::Now() <= (LastTick ? *LastTick : StartedAt) + TickPeriod,
+            Check(Sim::Now() <= (LastTick ? *LastTick : StartedAt) + TickPeriod + TickSlack(Sim::Now()),
                   "more than a second has passed without a tick");
     }
 }
@@ -784,6 +846,10 @@ void ObserveRun(const Script& script) {
     LastTick.reset();
     ErrorBoxClosed = false;
     Owed = false;
+    VisitDue = false;
+    LossUnknown = false;
+    LossesSeen = 0;
+    TicksWithoutIcon = 0;
     GaveUpSeen = false;
     NowTicks = 0;
     DisplayExpected = false;
@@ -817,7 +883,9 @@ void CheckEnd(int exitCode) {
         Check(exitCode == StoppedExitCode, "a stopped run did not return the desktop's code");
         Check(Sim::IsWindow(MainWindow()), "the window is gone while the program runs");
         // A start held up by its box to the very end has had no time to tick.
-        if (StartedUp && StartedAt + TickPeriod <= Running->timeLimit)
+        // The session's end stops them, though a busy shell may keep its
+        // last calls waiting past the run's end.
+        if (StartedUp && StartedAt + TickPeriod <= Running->timeLimit && !Scripted.sessionEnded)
             Check(LastTick && *LastTick + TickPeriod > Running->timeLimit, "the ticks stopped while the program runs");
         return;
     }
@@ -825,7 +893,7 @@ void CheckEnd(int exitCode) {
     bool known = false;
     for (const EndRequest& request : requests) known = known || request.code == exitCode;
     if (!known) Fail("the program ended with exit code " + std::to_string(exitCode) + ", which nobody asked for");
-    if (Sim::Now() > requests.front().when + EndBound)
+    if (Sim::Now() > requests.front().when + EndBound + TickSlack(requests.front().when))
         Fail(std::string("the program ended ") + std::to_string(Sim::Now() - requests.front().when) +
              " ms after it was asked by " + requests.front().what);
 }

@@ -48,13 +48,24 @@ const CommandLine CommandLines[] = {
 struct Size {
     int width, height;
 };
+// Where GetTickCount stands at the start: a sign-in may come at any time
+// since the system started, and the count wraps every 49.7 days.
+const DWORD ClockStarts[] = {0,
+                             1,
+                             10 * 60 * 1000,
+                             49u * 24 * 60 * 60 * 1000,
+                             0xFFFFFFFF - 2 * 60 * 1000 + 1,
+                             0xFFFFFFFF - 60 * 1000 + 1,
+                             0xFFFFFFFF - 1000 + 1,
+                             0xFFFFFFFF};
+
 const Size Screens[] = {{640, 480}, {1024, 768}, {1920, 1080}, {800, 600}, {2560, 1440}, {3, 3}, {1, 1}, {0, 0}};
 
 const Act Kinds[] = {
     Act::MoveCursor,    Act::MoveCursor,    Act::MoveCursor,       Act::MoveCursor,
-    Act::MoveCursor,    Act::EndSession,    Act::RightClick,       Act::RightClick,
+    Act::ShellBusy,     Act::EndSession,    Act::RightClick,       Act::RightClick,
     Act::DoubleClick,   Act::OtherMouse,    Act::ChooseItem,       Act::ChooseItem,
-    Act::DismissMenu,   Act::SettingsClick, Act::SettingsClick,    Act::SettingsClick,
+    Act::DismissMenu,   Act::SettingsClick, Act::SettingsClick,    Act::LoseIcons,
     Act::SettingsType,  Act::SettingsSpin,  Act::SettingsCloseBox, Act::AboutOk,
     Act::AboutCloseBox, Act::PressKey,      Act::AnswerBox,        Act::Close,
     Act::Quit,          Act::RestartShell,  Act::RefuseShell,      Act::FailRegistry,
@@ -202,6 +213,10 @@ Event ReadEvent(Reader& input, DWORD when, Size& screen) {
         case Act::SettingsType: event.text = Pick(Texts, input.Byte()); break;
         case Act::SettingsSpin: event.x = input.Byte() % 9 - 4; break;
         case Act::RefuseShell: event.x = (input.Byte() + 1) * 250; break;
+        case Act::ShellBusy:
+            event.x = (input.Byte() % 32 + 1) * 500;
+            event.y = input.Byte();
+            break;
         case Act::FailRegistry: {
             const std::uint8_t failure = input.Byte();
             event.text = Pick(RegistryFunctions, failure);
@@ -216,7 +231,8 @@ Event ReadEvent(Reader& input, DWORD when, Size& screen) {
         case Act::AboutOk:
         case Act::AboutCloseBox:
         case Act::Close:
-        case Act::RestartShell: break;
+        case Act::RestartShell:
+        case Act::LoseIcons: break;
         default: event.x = input.Byte(); break;
     }
     return event;
@@ -368,7 +384,12 @@ void Carry(const Event& event) {
                 Scripted.switchRefusedAtSessionEnd = Scripted.switchRefused;
                 if (end.how == ENDSESSION_CLOSEAPP) Scripted.requests.push_back({Sim::Now(), 0, end.what});
             }
+            const bool inCall = Sim::WaitingInCall();
             Sim::EndSession(end.how, end.cancelled);
+            if (!end.cancelled && inCall) {
+                Scripted.sessionEndedInCall = true;
+                Scripted.callsAtSessionEnd = Sim::Calls().size();
+            }
             break;
         }
         case Act::RestartShell: {
@@ -387,6 +408,32 @@ void Carry(const Event& event) {
                 Sim::RefuseShell(false);
                 Scripted.shellRefuses = false;
             });
+            break;
+        case Act::ShellBusy: {
+            // y: 1 it restarts and announces itself, else it loses the icon
+            // silently; 2 it announces itself again when ready; 4 each refused
+            // call waits 4 s, as against a busy taskbar.
+            const int how = event.y;
+            if ((how & 1) != 0)
+                Carry({.when = event.when, .act = Act::RestartShell, .text = {}});
+            else
+                Carry({.when = event.when, .act = Act::LoseIcons, .text = {}});
+            Sim::RefuseShell(true);
+            Sim::SlowShell((how & 4) != 0 ? 4000 : 0);
+            if ((how & 4) != 0) Scripted.slowUntil = std::max(Scripted.slowUntil, Sim::Now() + event.x);
+            Scripted.shellRefuses = true;
+            Sim::At(Sim::Now() + static_cast<DWORD>(event.x), [how, when = event.when] {
+                Sim::RefuseShell(false);
+                Sim::SlowShell(0);
+                Scripted.shellRefuses = false;
+                if ((how & 2) != 0) Carry({.when = when, .act = Act::RestartShell, .text = {}});
+            });
+            break;
+        }
+        case Act::LoseIcons:
+            ++Scripted.restarts;
+            ++Scripted.unheardRestarts;
+            Sim::LoseIcons();
             break;
         case Act::FailRegistry: Sim::FailRegistryCall(event.text, event.x, event.y); break;
         case Act::Screen:
@@ -451,6 +498,13 @@ std::string Describe(const Event& event) {
         case Act::RefuseShell:
             std::snprintf(text, sizeof text, "the shell refuses every call for %d ms", event.x);
             break;
+        case Act::ShellBusy:
+            std::snprintf(text, sizeof text, "the shell %s, then refuses every call%s for %d ms%s",
+                          (event.y & 1) != 0 ? "restarts" : "loses the icon silently",
+                          (event.y & 4) != 0 ? ", each kept waiting 4 s," : "", event.x,
+                          (event.y & 2) != 0 ? " and announces itself again" : "");
+            break;
+        case Act::LoseIcons: return "the shell loses the icon and tells nobody";
         case Act::FailRegistry:
             std::snprintf(text, sizeof text, "call %d of %s from now fails with %d", event.x, event.text.c_str(),
                           event.y);
@@ -488,9 +542,12 @@ std::string DescribeValue(const StoredValue& value) {
 Script ReadScript(const std::uint8_t* data, std::size_t size) {
     Reader input{data, size};
     Script script;
-    const CommandLine& line = Pick(CommandLines, input.Byte());
+    // The first byte's low bits the command line, its high bits the clock.
+    const std::uint8_t first = input.Byte();
+    const CommandLine& line = Pick(CommandLines, first);
     script.commandLine = line.line;
     script.hidden = line.hidden;
+    script.clockStart = Pick(ClockStarts, first / std::size(CommandLines));
     const std::uint8_t flags = input.Byte();
     script.boxesHeld = (flags & 0x01) == 0;
     script.elevated = (flags & 0x02) != 0;
@@ -529,6 +586,7 @@ void Prepare(const Script& script) {
     Scripted.height = script.height;
     Scripted.cursor = {script.width / 2, script.height / 2};
     Sim::SetCommandLine(script.commandLine);
+    Sim::SetClockStart(script.clockStart);
     Sim::HoldMessageBoxes(script.boxesHeld);
     Sim::RunElevated(script.elevated);
     Sim::LackMessageFilter(script.lackFilter);
@@ -550,13 +608,15 @@ void Prepare(const Script& script) {
         // Until the program first waits: only its first add is answered wrong.
         Sim::At(0, [] { Sim::MisreportShell(false); });
     }
-    for (const Event& event : script.events) Sim::At(event.when, [&event] { Carry(event); });
+    // The session's end is sent: it may come while the program waits in a call.
+    for (const Event& event : script.events)
+        (event.act == Act::EndSession ? Sim::SendAt : Sim::At)(event.when, [&event] { Carry(event); });
     Sim::SetTimeLimit(script.timeLimit);
 }
 
 void PrintScript(const Script& script) {
-    std::fprintf(stderr, "script:\n  command line \"%s\"%s\n", script.commandLine.c_str(),
-                 script.hidden ? " (no permanent icon)" : "");
+    std::fprintf(stderr, "script:\n  command line \"%s\"%s; GetTickCount starts at %u\n", script.commandLine.c_str(),
+                 script.hidden ? " (no permanent icon)" : "", static_cast<unsigned>(script.clockStart));
     std::fprintf(stderr, "  message boxes %s%s%s%s\n", script.boxesHeld ? "wait for an answer" : "answered at once",
                  script.elevated ? ", elevated" : "", script.lackFilter ? ", no message filter" : "",
                  script.taskbar == Taskbar::Late         ? ", the taskbar is late at start"

@@ -31,6 +31,8 @@ enum class Act {
     Quit,       // a quit message from outside
     RestartShell,
     RefuseShell,   // for a while
+    ShellBusy,     // the shell restarts or loses the icon, then refuses every call for a while
+    LoseIcons,     // the shell loses its icons and tells nobody
     FailRegistry,  // a registry call from now on fails
     Screen,
     CursorQuery,   // fails, or works again
@@ -62,7 +64,8 @@ struct StoredValue {
 
 struct Script {
     std::string commandLine;
-    bool hidden;  // the command line ends with the switch
+    DWORD clockStart;  // GetTickCount at the start
+    bool hidden;       // the command line ends with the switch
     bool boxesHeld;
     bool elevated;
     bool lackFilter;
@@ -94,13 +97,18 @@ struct Desktop {
     bool switchRefused;
     bool switchEverRefused;
     bool shellRefuses;
+    DWORD slowUntil;  // till then the shell may keep the program waiting 4 s in each refused call
     bool saverChosen;
     bool policyChosen;
-    int restarts;         // shell restarts, heard or not
-    int unheardRestarts;  // shell restarts whose notice the program could not get
+    int restarts;         // shell restarts and losses of the icons, heard or not
+    int unheardRestarts;  // those whose notice the program could not get, or that had none
     bool sessionEnded;    // the program was told that the session ends (or the Restart Manager closes it)
     bool shellRefusedAtSessionEnd;
     bool switchRefusedAtSessionEnd;  // the flag given back then may not have been taken
+    // The session's end came while the program waited in a call: the calls
+    // of the message it was handling up to the end's own, included.
+    bool sessionEndedInCall;
+    std::size_t callsAtSessionEnd;
     std::vector<EndRequest> requests;
 };
 

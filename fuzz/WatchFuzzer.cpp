@@ -132,7 +132,8 @@ void CheckedTick() {
             Fail("a call that a tick never makes");
     }
     Check(loads <= 1, "more than one image load in a tick");
-    Check(trayCalls <= 1, "more than one tray call in a tick");
+    // A refused modify is followed by an add, an owed icon's refused add by a modify.
+    Check(trayCalls <= 2, "more than two tray calls in a tick");
     Check(flagChanges + starts <= 1, "more than one flag change or screen-saver start in a tick");
     Check(displayRequests <= 1, "more than one display request in a tick");
     Check(posts == starts, "a start without its message, or a message without a start");

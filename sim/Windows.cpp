@@ -352,6 +352,7 @@ void TakeNext(MSG& msg) {
 // Meanwhile the messages that other processes send are handled, as they are
 // while a call waits in SendMessageTimeout; input and posted messages wait.
 void PassTime(DWORD wait) {
+    if (wait == 0) return;
     const DWORD until = Clock + wait;
     const bool outerWait = InCallWait;
     InCallWait = true;
