@@ -13,45 +13,7 @@ e2e_relay_include "shell32.Shell_NotifyIconA;user32.MessageBoxA"
 
 BOX='Call user32\.MessageBoxA\('
 
-# standin_start NAME [announce]: the stand-in runs until NAME.go exists; its
-# log of the calls it refused is NAME.out.
-standin_start() {
-    local go="$E2E_WORK/$1.go"
-    rm -f "$go"
-    # shellcheck disable=SC2086
-    e2e_start "$1" "$E2E_DRIVER" standin "Z:${go//\//\\}" ${2:-}
-    e2e_poll 10 grep -q '^ready' "$E2E_WORK/$1.out"
-}
-
-# standin_stop NAME: the stand-in destroys its window and ends.
-standin_stop() {
-    touch "$E2E_WORK/$1.go"
-    e2e_poll 5 grep -q '^gone' "$E2E_WORK/$1.out" && e2e_wait_exit "$1" 5 >/dev/null
-}
-
-# standin_adds NAME CALLER: adds (call 0, NIM_ADD) of CALLER's window that
-# the stand-in refused.
-standin_adds() {
-    tr -d '\r' <"$E2E_WORK/$1.out" | grep -c "^refused 0 from $2\$"
-}
-
-standin_adds_at_least() {
-    [ "$(standin_adds "$1" "$2")" -ge "$3" ]
-}
-
-# Control: the stand-in takes the tray calls and refuses them, and Wine's own
-# tray takes adds again as soon as it is gone; without both this test shows
-# nothing about Dozwell.
-standin_start control || e2e_skip "the stand-in did not come up: $(tr -d '\r' <"$E2E_WORK/control.out")"
-probe=$(e2e_driver trayprobe)
-[ "$probe" = refused ] || e2e_skip "with the stand-in running, the probe's add was $probe"
-[ "$(standin_adds control WineDriverProbe)" = 1 ] ||
-    e2e_skip "the probe's add was refused, but not by the stand-in: $(tr -d '\r' <"$E2E_WORK/control.out")"
-standin_stop control || e2e_skip "the stand-in did not end"
-probe=$(e2e_driver trayprobe)
-[ "$probe" = added ] || e2e_skip "after the stand-in, the probe's add was $probe"
-e2e_pass "control: the probe's add refused by the stand-in, taken by Wine's tray after it"
-e2e_poll 6 e2e_not e2e_tray_visible || e2e_abort "the probe's icon stays in the tray"
+e2e_standin_control
 
 # quiet_and_running APP: no box in its trace or on the screen, not ended.
 quiet_and_running() {
@@ -83,16 +45,16 @@ for entry in "${CASES[@]}"; do
     shell=shell$run
     IFS="|" read -r announce how <<<"$entry"
     label="stand-in gone $how"
-    standin_start "$shell" "$announce" || e2e_abort "$label: the stand-in did not come up"
+    e2e_standin_start "$shell" ${announce:+"$announce"} || e2e_abort "$label: the stand-in did not come up"
     WINEDEBUG=-all,+relay e2e_start_dozwell "$app"
 
-    e2e_check "$label: the first add reached the stand-in" e2e_poll 5 standin_adds_at_least "$shell" Dozwell 1
+    e2e_check "$label: the first add reached the stand-in" e2e_poll 5 e2e_standin_adds_at_least "$shell" Dozwell 1
     # Two ticks: the box would be up by now, and the add tried again.
     expect_quiet "$app" "$label: no box, Dozwell runs while the add is refused" 2.5
-    e2e_check "$label: the add tried again while refused" standin_adds_at_least "$shell" Dozwell 2
+    e2e_check "$label: the add tried again while refused" e2e_standin_adds_at_least "$shell" Dozwell 2
     e2e_check "$label: no icon in Wine's tray meanwhile" e2e_not e2e_tray_visible
 
-    standin_stop "$shell" || e2e_abort "$label: the stand-in did not end"
+    e2e_standin_stop "$shell" || e2e_abort "$label: the stand-in did not end"
     gone=$(e2e_now)
     if e2e_poll 2 e2e_tray_visible; then
         tenths=$((($(e2e_now) - gone) / 100))

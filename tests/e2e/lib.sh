@@ -635,3 +635,50 @@ e2e_dialog_type() {
     e2e_click_control "$1" "$2" || return 1
     xdotool key --delay 50 End shift+Home && xdotool type --delay 50 "$3"
 }
+
+# ---- a stand-in taskbar ---------------------------------------------------------------
+
+# e2e_standin_start NAME [announce] [delete]: a taskbar that refuses every
+# tray call (WineDriver standin) runs until NAME.go exists; its log of the
+# calls it refused is NAME.out.
+e2e_standin_start() {
+    local name=$1 go="$E2E_WORK/$1.go"
+    shift
+    rm -f "$go"
+    e2e_start "$name" "$E2E_DRIVER" standin "Z:${go//\//\\}" "$@"
+    e2e_poll 10 grep -q '^ready' "$E2E_WORK/$name.out"
+}
+
+# e2e_standin_stop NAME: the stand-in destroys its window and ends.
+e2e_standin_stop() {
+    touch "$E2E_WORK/$1.go"
+    e2e_poll 5 grep -q '^gone' "$E2E_WORK/$1.out" && e2e_wait_exit "$1" 5 >/dev/null
+}
+
+# e2e_standin_calls NAME CALL CALLER: calls (0 NIM_ADD, 1 NIM_MODIFY) of
+# CALLER's window that the stand-in refused.
+e2e_standin_calls() {
+    tr -d '\r' <"$E2E_WORK/$1.out" | grep -c "^refused $2 from $3\$"
+}
+
+e2e_standin_adds_at_least() {
+    [ "$(e2e_standin_calls "$1" 0 "$2")" -ge "$3" ]
+}
+
+# e2e_standin_control: the stand-in takes the tray calls and refuses them,
+# and Wine's own tray takes adds again as soon as it is gone; without both a
+# test with the stand-in shows nothing about Dozwell, and skips.
+e2e_standin_control() {
+    local probe
+    e2e_standin_start control ||
+        e2e_skip "the stand-in did not come up: $(tr -d '\r' <"$E2E_WORK/control.out")"
+    probe=$(e2e_driver trayprobe)
+    [ "$probe" = refused ] || e2e_skip "with the stand-in running, the probe's add was $probe"
+    [ "$(e2e_standin_calls control 0 WineDriverProbe)" = 1 ] ||
+        e2e_skip "the probe's add was refused, but not by the stand-in: $(tr -d '\r' <"$E2E_WORK/control.out")"
+    e2e_standin_stop control || e2e_skip "the stand-in did not end"
+    probe=$(e2e_driver trayprobe)
+    [ "$probe" = added ] || e2e_skip "after the stand-in, the probe's add was $probe"
+    e2e_pass "control: the probe's add refused by the stand-in, taken by Wine's tray after it"
+    e2e_poll 6 e2e_not e2e_tray_visible || e2e_abort "the probe's icon stays in the tray"
+}

@@ -61,10 +61,18 @@ int Usage()
         "  cursor [X Y]              print, or set, the cursor position\n"
         "  trayprobe                 add a tray icon of its own and remove it:\n"
         "                            prints added or refused\n"
-        "  standin FILE [announce]   a taskbar that is not ready yet: the first\n"
+        "  traydelete                take Dozwell's icon out of the tray, as a\n"
+        "                            restarting shell loses it: prints deleted\n"
+        "                            or refused\n"
+        "  notice                    broadcast TaskbarCreated, as a new shell does\n"
+        "  standin FILE [announce] [delete]\n"
+        "                            a taskbar that is not ready yet: the first\n"
         "                            Shell_TrayWnd, refusing every tray call and\n"
         "                            printing it, until FILE exists; with\n"
-        "                            announce it then broadcasts TaskbarCreated\n",
+        "                            announce it then broadcasts TaskbarCreated;\n"
+        "                            with delete it first takes Dozwell's icon\n"
+        "                            out of the tray, so that Dozwell's next call\n"
+        "                            meets the stand-in\n",
         stderr);
     return Misuse;
 }
@@ -580,6 +588,25 @@ int CmdTrayProbe()
 }
 
 constexpr const char* TrayClass = "Shell_TrayWnd";
+
+// Dozwell's own record: its window and icon id 1 name the icon to the shell.
+bool DeleteAppIcon()
+{
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = AppWindow();
+    icon.uID = 1;
+    return icon.hWnd && Shell_NotifyIconA(NIM_DELETE, &icon) != FALSE;
+}
+
+// Posted, as a new shell does, so that no window can hold the driver up.
+int CmdNotice()
+{
+    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    std::printf("broadcast\n");
+    return Ok;
+}
+
 constexpr UINT_PTR StandInTimer = 1;
 const char* StandInGoFile = nullptr;
 bool StandInAnnounces = false;
@@ -608,9 +635,57 @@ LRESULT CALLBACK StandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+DWORD WINAPI DeleteAppIconThread(void*)
+{
+    return DeleteAppIcon() ? 1 : 0;
+}
+
+// Wine's tray answers a delete only about 2 s after it took the icon away
+// (and its X window goes about as late), time enough for Dozwell's tick to
+// add it again. So the delete runs on a thread of its own, and the icon
+// counts as gone as soon as Wine's tray window hides, its last icon gone;
+// or else when the delete is answered.
+bool DeleteAppIconNow()
+{
+    HWND tray = FindWindowA(nullptr, "Wine System Tray");
+    if (!tray || !IsWindowVisible(tray))
+        return false;
+    HANDLE thread = CreateThread(nullptr, 0, DeleteAppIconThread, nullptr, 0, nullptr);
+    if (!thread)
+        return false;
+    const DWORD start = GetTickCount();
+    while (IsWindowVisible(tray) && GetTickCount() - start < 3000)
+        Sleep(1);
+    DWORD deleted = !IsWindowVisible(tray);
+    if (!deleted && WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0)
+        GetExitCodeThread(thread, &deleted);
+    CloseHandle(thread);
+    return deleted == 1;
+}
+
+int CmdTrayDelete()
+{
+    const bool deleted = DeleteAppIconNow();
+    std::printf(deleted ? "deleted\n" : "refused\n");
+    return deleted ? Ok : Missing;
+}
+
+// The stand-in waits behind the real shell's window for the delete to reach
+// Wine's tray, then comes in front. The test sees a tick that still came in
+// between.
+bool DeleteBehindStandIn(HWND window)
+{
+    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (FindWindowA(TrayClass, nullptr) == window || !DeleteAppIconNow()) {
+        std::printf("Dozwell's icon not deleted from Wine's tray\n");
+        return false;
+    }
+    return true;
+}
+
 // Shell_NotifyIcon goes to the first top-level window of the taskbar's
 // class, so a topmost one comes before the real shell's.
-int CmdStandIn(const char* goFile, bool announce)
+int CmdStandIn(const char* goFile, bool announce, bool deleteFirst)
 {
     StandInGoFile = goFile;
     StandInAnnounces = announce;
@@ -620,10 +695,13 @@ int CmdStandIn(const char* goFile, bool announce)
     windowClass.lpszClassName = TrayClass;
     if (!RegisterClassA(&windowClass))
         return Report(nullptr, "class Shell_TrayWnd of its own");
-    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TrayClass, "", WS_POPUP, 0, 0,
-                                  0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, TrayClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
     if (!window)
         return Report(window, "stand-in window");
+    if (deleteFirst && !DeleteBehindStandIn(window))
+        return Missing;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (FindWindowA(TrayClass, nullptr) != window) {
         std::printf("not the first Shell_TrayWnd\n");
         return Missing;
@@ -708,10 +786,22 @@ int main(int argc, char** argv)
         result = CmdCursor(count, args);
     else if (command == "trayprobe" && count == 0)
         result = CmdTrayProbe();
-    else if (command == "standin" && count == 1)
-        result = CmdStandIn(args[0], false);
-    else if (command == "standin" && count == 2 && std::strcmp(args[1], "announce") == 0)
-        result = CmdStandIn(args[0], true);
+    else if (command == "traydelete" && count == 0)
+        result = CmdTrayDelete();
+    else if (command == "notice" && count == 0)
+        result = CmdNotice();
+    else if (command == "standin" && count >= 1 && count <= 3) {
+        bool announce = false, deleteFirst = false;
+        for (int i = 1; i < count; ++i) {
+            if (std::strcmp(args[i], "announce") == 0)
+                announce = true;
+            else if (std::strcmp(args[i], "delete") == 0)
+                deleteFirst = true;
+            else
+                return Usage();
+        }
+        result = CmdStandIn(args[0], announce, deleteFirst);
+    }
     else
         return Usage();
     std::fflush(stdout);
