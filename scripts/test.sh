@@ -6,7 +6,7 @@
 # a second identical build by the plain-named tools, the ZIP, plain and
 # signed) and its runs under Wine on a virtual display, dozwell-check.exe's
 # among them, whose log it prints; then it validates the Windows workflow,
-# and last it prints the ZIPs' SHA-256.
+# and last it prints the ZIPs' SHA-256 and size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,8 +51,12 @@ echo "== the Windows workflow"
 bash scripts/check-workflows.sh
 
 # At the end, where they are seen, to compare with a copy of either ZIP.
-echo "== the ZIPs' SHA-256"
+echo "== the ZIPs' SHA-256 and size"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake)
-sha256sum "build/windows/Dozwell-$version-win32.zip" "build/windows/Dozwell-$version-check.zip"
+zips=("build/windows/Dozwell-$version-win32.zip" "build/windows/Dozwell-$version-check.zip")
+for zip in "${zips[@]}"; do
+    sum=$(sha256sum "$zip")
+    echo "${sum%% *}  $(stat -c %s "$zip") bytes  $zip"
+done
 
 echo "== all tests passed"
