@@ -121,7 +121,10 @@ if [ -n "$pkcs12" ]; then
         cat "$out/sign.log" >&2
         fail "signing failed"
     fi
-    grep -E '^-- .*signed and verified' "$out/sign.log" | sed 's/^-- /   /'
+    for exe in Dozwell.exe dozwell-check.exe; do
+        [ -f "$packed/signed/$exe" ] || fail "the package step signed no $exe (its log: $out/sign.log)"
+    done
+    grep -E '^-- .*signed and verified' "$out/sign.log" | sed 's/^-- /   /' || true
 fi
 
 for zip in "${zips[@]}"; do
