@@ -71,9 +71,13 @@ for exe in Dozwell.exe dozwell-check.exe; do
     if osslsigncode verify -CAfile "$work/stranger.pem" -in "$unpacked/$exe" >/dev/null 2>&1; then
         failed "the published $exe verifies against a certificate that did not sign it: the verification proves nothing"
     fi
-    osslsigncode remove-signature -in "$unpacked/$exe" -out "$work/unsigned-$exe" >/dev/null
-    cmp -s "$work/unsigned-$exe" "$out/b/src/build/windows/$exe" ||
+    # An unsigned exe has nothing to remove; that is a failure above, and
+    # the checks after this one still run.
+    if ! osslsigncode remove-signature -in "$unpacked/$exe" -out "$work/unsigned-$exe" >/dev/null 2>&1; then
+        failed "the published $exe has no signature to remove"
+    elif ! cmp -s "$work/unsigned-$exe" "$out/b/src/build/windows/$exe"; then
         failed "the published $exe without its signature is not the second build's"
+    fi
 done
 
 # The notes: the changelog's lines from the version's heading to the next
