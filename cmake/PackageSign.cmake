@@ -37,6 +37,12 @@ set(ca "")
 if(CPACK_DOZWELL_SIGN_CA)
     set(ca -CAfile ${CPACK_DOZWELL_SIGN_CA})
 endif()
+if(CPACK_DOZWELL_SIGN_TIMESTAMP_CA)
+    if(NOT CPACK_DOZWELL_SIGN_TIMESTAMP_URL)
+        message(FATAL_ERROR "DOZWELL_SIGN_TIMESTAMP_CA names the time-stamp server's CA, but no server is named (DOZWELL_SIGN_TIMESTAMP_URL)")
+    endif()
+    list(APPEND ca -TSA-CAfile ${CPACK_DOZWELL_SIGN_TIMESTAMP_CA})
+endif()
 
 # sign(EXE NAME): EXE signed with NAME as the signature's description,
 # verified, and copied into signed/; EXE itself is left as it was.
@@ -57,6 +63,20 @@ function(sign exe name)
         message(FATAL_ERROR "the signature of ${file} does not verify:\n${out}")
     endif()
     string(REGEX MATCH "Subject: [^\n]*" signer "${out}")
+    # osslsigncode's exit status passes a signature whose time stamp it
+    # could not verify; without a verified one, the signature ends with the
+    # certificate.
+    if(timestamp)
+        string(REGEX MATCH "Timestamp Server Signature verification: [^\n]*" stamp_verified "${out}")
+        if(NOT stamp_verified STREQUAL "Timestamp Server Signature verification: ok")
+            file(REMOVE_RECURSE ${private})
+            message(FATAL_ERROR "the time stamp of ${file}'s signature does not verify (its server's CA may need "
+                    "naming, with DOZWELL_SIGN_TIMESTAMP_CA):\n${out}")
+        endif()
+        string(REGEX MATCH "(The signature is timestamped|Timestamp time): [^\n]*" stamp "${out}")
+        string(REGEX REPLACE "^[^:]*: " "" stamp "${stamp}")
+        set(signer "${signer}, time-stamped ${stamp}")
+    endif()
     message(STATUS "${file} signed and verified (${signer})")
     file(COPY_FILE ${private}/${file} ${signed}/${file})
 endfunction()

@@ -5,20 +5,22 @@
 # builds' ZIPs must be the same bytes. Given a tag, it must be of the form
 # vMAJOR.MINOR and name the version that Dozwell.exe's version block and the
 # ZIPs' names carry. Given a certificate, the package step signs both exes
-# (time-stamped when a server is named) and verifies them. Then SHA256SUMS
-# for the ZIPs, and the notes: the version's section of CHANGELOG.md, and a
-# line saying the files are unsigned when they are.
-#   bash scripts/release.sh [--tag vMAJOR.MINOR] [--sign PKCS12 [--ca PEM] [--timestamp URL]] [--out build/DIR]
+# (time-stamped when a server is named) and verifies the signatures and
+# their time stamps. Then SHA256SUMS for the ZIPs, and the notes: the
+# version's section of CHANGELOG.md, and a line saying the files are
+# unsigned when they are.
+#   bash scripts/release.sh [--tag vMAJOR.MINOR] [--sign PKCS12 [--ca PEM] [--timestamp URL [--timestamp-ca PEM]]]
+#                           [--out build/DIR]
 # The certificate's password is read from DOZWELL_SIGN_PASSWORD. Into OUT
 # (build/release unless named; emptied first) it writes files/ (the two ZIPs
 # and SHA256SUMS) and notes.md, beside the two builds (a/ and b/).
 set -euo pipefail
 
 usage() {
-    echo "usage: release.sh [--tag vMAJOR.MINOR] [--sign PKCS12 [--ca PEM] [--timestamp URL]] [--out build/DIR]" >&2
+    echo "usage: release.sh [--tag vMAJOR.MINOR] [--sign PKCS12 [--ca PEM] [--timestamp URL [--timestamp-ca PEM]]] [--out build/DIR]" >&2
     exit 2
 }
-tag="" pkcs12="" ca="" timestamp="" out=build/release
+tag="" pkcs12="" ca="" timestamp="" timestamp_ca="" out=build/release
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
@@ -26,12 +28,16 @@ while [ $# -gt 0 ]; do
         --sign) pkcs12=$(realpath "$2") ;;
         --ca) ca=$(realpath "$2") ;;
         --timestamp) timestamp=$2 ;;
+        --timestamp-ca) timestamp_ca=$(realpath "$2") ;;
         --out) out=$2 ;;
         *) usage ;;
     esac
     shift 2
 done
 if [ -z "$pkcs12" ] && { [ -n "$ca" ] || [ -n "$timestamp" ]; }; then
+    usage
+fi
+if [ -z "$timestamp" ] && [ -n "$timestamp_ca" ]; then
     usage
 fi
 # It is emptied: nothing outside the build folder.
@@ -117,7 +123,8 @@ if [ -n "$pkcs12" ]; then
     packed=$out/signed
     if ! (SOURCE_DATE_EPOCH=$commit_time cpack --config "$first/CPackConfig.cmake" -B "$packed" \
             -D "CPACK_DOZWELL_SIGN_PKCS12=$pkcs12" -D "CPACK_DOZWELL_SIGN_CA=$ca" \
-            -D "CPACK_DOZWELL_SIGN_TIMESTAMP_URL=$timestamp") >"$out/sign.log" 2>&1; then
+            -D "CPACK_DOZWELL_SIGN_TIMESTAMP_URL=$timestamp" -D "CPACK_DOZWELL_SIGN_TIMESTAMP_CA=$timestamp_ca") \
+            >"$out/sign.log" 2>&1; then
         cat "$out/sign.log" >&2
         fail "signing failed"
     fi

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The release's steps, run here as the release workflow runs them, without
 # publishing: scripts/release.sh with a tag and a throw-away certificate,
-# then its results checked from outside: the two builds' ZIPs the same bytes,
-# SHA256SUMS right for the files, both exes' signatures verifying against
-# that certificate (and not against another), each signed exe the second
-# build's exe plus a signature, the notes the changelog's section. Then the
-# refusals: tags of the wrong form or version, ZIPs or an exe that carry
-# another version, changelogs without the version's one section.
+# time-stamped by a throw-away server on the loopback address, then its
+# results checked from outside: the two builds' ZIPs the same bytes,
+# SHA256SUMS right for the files, both exes' signatures and time stamps
+# verifying against those certificates (and not against others), each signed
+# exe the second build's exe plus a signature, the notes the changelog's
+# section. Then the refusals: time stamps that do not verify or do not come,
+# tags of the wrong form or version, ZIPs or an exe that carry another
+# version, changelogs without the version's one section.
 #   bash tests/release/check-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -35,8 +37,43 @@ done
 openssl pkcs12 -export -inkey "$work/signer-key.pem" -in "$work/signer.pem" -out "$work/signer.p12" \
     -passout env:DOZWELL_SIGN_PASSWORD
 
-echo "== scripts/release.sh --tag $tag, signed"
-bash scripts/release.sh --tag "$tag" --sign "$work/signer.p12" --ca "$work/signer.pem"
+echo "== a throw-away time-stamp server on the loopback address"
+# A time stamp is signed by a certificate for that alone, under a root.
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Dozwell throw-away time-stamp root" \
+    -keyout "$work/tsa-root-key.pem" -out "$work/tsa-root.pem" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=Dozwell throw-away time-stamp server" \
+    -keyout "$work/tsa-key.pem" -out "$work/tsa.csr" 2>/dev/null
+printf 'extendedKeyUsage=critical,timeStamping\nkeyUsage=critical,digitalSignature\n' >"$work/tsa.ext"
+openssl x509 -req -in "$work/tsa.csr" -CA "$work/tsa-root.pem" -CAkey "$work/tsa-root-key.pem" -set_serial 1 \
+    -days 1 -extfile "$work/tsa.ext" -out "$work/tsa.pem" 2>/dev/null
+echo 01 >"$work/tsa-serial"
+cat >"$work/tsa.cnf" <<EOF
+[ tsa ]
+default_tsa = throwaway
+[ throwaway ]
+serial = $root/$work/tsa-serial
+signer_cert = $root/$work/tsa.pem
+certs = $root/$work/tsa.pem
+signer_key = $root/$work/tsa-key.pem
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256, sha384, sha512
+accuracy = secs:1
+ess_cert_id_alg = sha256
+EOF
+python3 tests/release/timestamp-server.py "$work/tsa.cnf" "$work/tsa-port" 600 20 2>"$work/tsa.log" &
+tsa_pid=$!
+trap 'kill "$tsa_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    [ -s "$work/tsa-port" ] && break
+    sleep 0.1
+done
+[ -s "$work/tsa-port" ] || { cat "$work/tsa.log" >&2; echo "the time-stamp server did not start" >&2; exit 1; }
+tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")
+
+echo "== scripts/release.sh --tag $tag, signed and time-stamped"
+bash scripts/release.sh --tag "$tag" --sign "$work/signer.p12" --ca "$work/signer.pem" \
+    --timestamp "$tsa_url" --timestamp-ca "$work/tsa-root.pem"
 out=build/release
 zips=("Dozwell-$version-check.zip" "Dozwell-$version-win32.zip")
 
@@ -66,10 +103,19 @@ for exe in Dozwell.exe dozwell-check.exe; do
         failed "no $exe in the published ZIPs"
         continue
     fi
-    osslsigncode verify -CAfile "$work/signer.pem" -in "$unpacked/$exe" >"$work/verify-$exe.txt" 2>&1 ||
+    osslsigncode verify -CAfile "$work/signer.pem" -TSA-CAfile "$work/tsa-root.pem" -in "$unpacked/$exe" \
+        >"$work/verify-$exe.txt" 2>&1 ||
         failed "the signature of the published $exe does not verify against the signer's certificate: $(tail -n 3 "$work/verify-$exe.txt")"
     if osslsigncode verify -CAfile "$work/stranger.pem" -in "$unpacked/$exe" >/dev/null 2>&1; then
         failed "the published $exe verifies against a certificate that did not sign it: the verification proves nothing"
+    fi
+    # osslsigncode's exit status does not judge the time stamp; its words do.
+    grep -qx 'Timestamp Server Signature verification: ok' "$work/verify-$exe.txt" ||
+        failed "the time stamp of the published $exe does not verify against the time-stamp root: $(grep -i timestamp "$work/verify-$exe.txt" | head -n 5)"
+    osslsigncode verify -CAfile "$work/signer.pem" -TSA-CAfile "$work/stranger.pem" -in "$unpacked/$exe" \
+        >"$work/verify-stranger-$exe.txt" 2>&1 || true
+    if ! grep -qx 'Timestamp Server Signature verification: failed' "$work/verify-stranger-$exe.txt"; then
+        failed "the time stamp of the published $exe is not found failing against a root that did not issue it: the verification proves nothing"
     fi
     # An unsigned exe has nothing to remove; that is a failure above, and
     # the checks after this one still run.
@@ -86,7 +132,6 @@ expected=$(sed -n "/^## \[$version\]/,/^## /p" CHANGELOG.md | sed '1d; /^## /d' 
 [ "$(cat "$out/notes.md")" = "$expected" ] ||
     failed "the notes are not CHANGELOG.md's section for $version: $(diff <(echo "$expected") "$out/notes.md" | head -n 10)"
 
-echo "== tags it refuses"
 # refused WHAT EXPECTED-IN-MESSAGE COMMAND...: the command must fail, not
 # with a usage error, and say EXPECTED-IN-MESSAGE.
 refused() {
@@ -99,9 +144,33 @@ refused() {
         failed "$what: no \"$message\" in what it said: $(cat "$work/refused.txt")"
     else
         echo "refused, as it should be: $what"
-        sed -n '/^release[-a-z]*: /,$p' "$work/refused.txt" | sed 's/^/    /'
+        if grep -q '^release[-a-z]*: ' "$work/refused.txt"; then
+            sed -n '/^release[-a-z]*: /,$p' "$work/refused.txt" | sed 's/^/    /'
+        else
+            grep -F -- "$message" "$work/refused.txt" | sed 's/^ */    /'
+        fi
     fi
 }
+echo "== time stamps it refuses"
+# The package step alone, signing the first build's exes again: a time stamp
+# whose server's root is another, and a server that does not answer.
+signs_again() {
+    cpack --config "$out/a/src/build/windows/CPackConfig.cmake" -B "$work/signed-again" \
+        -D "CPACK_DOZWELL_SIGN_PKCS12=$root/$work/signer.p12" -D "CPACK_DOZWELL_SIGN_CA=$root/$work/signer.pem" \
+        -D "CPACK_DOZWELL_SIGN_TIMESTAMP_URL=$1" -D "CPACK_DOZWELL_SIGN_TIMESTAMP_CA=$2"
+}
+# cpack reports a failed script with its own exit status; refused() wants 1.
+status_1() {
+    "$@" && return 0
+    return 1
+}
+refused "a time stamp whose server the root does not vouch for" "the time stamp of Dozwell.exe's signature does not verify" \
+    status_1 signs_again "$tsa_url" "$root/$work/stranger.pem"
+dead_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+refused "a time-stamp server that does not answer" "osslsigncode could not sign Dozwell.exe" \
+    status_1 signs_again "http://127.0.0.1:$dead_port" "$root/$work/tsa-root.pem"
+
+echo "== tags it refuses"
 # A tag of the wrong form is refused before anything is built.
 for wrong in 1.3 v1.3.0 v1 V1.3 v1.3-rc1 "v1.3 " v.3; do
     refused "release.sh --tag '$wrong'" "is not of the form vMAJOR.MINOR" \
