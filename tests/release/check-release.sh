@@ -61,7 +61,7 @@ digests = sha256, sha384, sha512
 accuracy = secs:1
 ess_cert_id_alg = sha256
 EOF
-python3 tests/release/timestamp-server.py "$work/tsa.cnf" "$work/tsa-port" 600 20 2>"$work/tsa.log" &
+python3 tests/release/timestamp-server.py "$work/tsa.cnf" "$work/tsa-port" 1800 20 2>"$work/tsa.log" &
 tsa_pid=$!
 trap 'kill "$tsa_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
