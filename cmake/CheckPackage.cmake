@@ -4,7 +4,7 @@
 # Included by Package.cmake before CPack.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/dozwell-check-ReadMe.txt ${CMAKE_BINARY_DIR}/dozwell-check-ReadMe.txt
                @ONLY NEWLINE_STYLE CRLF)
-set(CPACK_DOZWELL_CHECK_ZIP ${CMAKE_BINARY_DIR}/Dozwell-${PROJECT_VERSION}-check.zip)
+set(CPACK_DOZWELL_CHECK_ZIP_NAME Dozwell-${PROJECT_VERSION}-check.zip)
 set(CPACK_DOZWELL_CHECK_FILES ${CMAKE_BINARY_DIR}/dozwell-check${CMAKE_EXECUTABLE_SUFFIX} ${CMAKE_BINARY_DIR}/dozwell-check-ReadMe.txt)
 set(CPACK_DOZWELL_CMAKE ${CMAKE_COMMAND})
 list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageCheckZip.cmake)

@@ -13,9 +13,12 @@ set(DOZWELL_SIGN_CA "" CACHE FILEPATH
     "CA certificates (PEM) the signature is verified against (empty: osslsigncode's default, the system's)")
 set(DOZWELL_SIGN_TIMESTAMP_URL "" CACHE STRING
     "RFC 3161 time-stamp server for the signature; it needs the network (empty: none)")
+set(DOZWELL_SIGN_TIMESTAMP_CA "" CACHE FILEPATH
+    "CA certificates (PEM) the time stamp is verified against (empty: osslsigncode's default, the system's)")
 set(CPACK_DOZWELL_SIGN_PKCS12 "${DOZWELL_SIGN_PKCS12}")
 set(CPACK_DOZWELL_SIGN_CA "${DOZWELL_SIGN_CA}")
 set(CPACK_DOZWELL_SIGN_TIMESTAMP_URL "${DOZWELL_SIGN_TIMESTAMP_URL}")
+set(CPACK_DOZWELL_SIGN_TIMESTAMP_CA "${DOZWELL_SIGN_TIMESTAMP_CA}")
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Dozwell)

@@ -3,7 +3,10 @@
 # workflow files, offline, with action-validator: the versions pinned in
 # tools/workflow-validator, which scripts/setup.sh installs into build/tools.
 # A copy of each workflow with a planted fault must fail, or the validator
-# validates nothing.
+# validates nothing. Then it holds them to the rules the schema does not know
+# (scripts/check-workflow-rules.py: actions pinned by commit, a time limit on
+# every job, no write permission at the top level), and runs that check's
+# own tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,14 +22,21 @@ if ! cmp -s tools/workflow-validator/package-lock.json "$tools/package-lock.json
     exit 2
 fi
 
+known=$(mktemp --suffix=.yml)
 planted=$(mktemp --suffix=.yml)
-trap 'rm -f "$planted"' EXIT
+trap 'rm -f "$known" "$planted"' EXIT
 for workflow in .github/workflows/*.yml; do
-    "$validator" "$workflow"
-    sed 's/^\( *\)runs-on:/\1runs-onn:/' "$workflow" >"$planted"
+    # The validator's schema is older than these two permissions;
+    # check-workflow-rules.py reads them instead.
+    sed -E '/^ +(attestations|artifact-metadata): [a-z]+$/d' "$workflow" >"$known"
+    "$validator" "$known" || { echo "check-workflows: $workflow does not validate" >&2; exit 1; }
+    sed 's/^\( *\)runs-on:/\1runs-onn:/' "$known" >"$planted"
     if "$validator" "$planted" >/dev/null 2>&1; then
         echo "check-workflows: the validator took $workflow with runs-on misspelt" >&2
         exit 1
     fi
     echo "workflow validated: $workflow"
 done
+
+python3 scripts/check-workflow-rules.py .github/workflows/*.yml
+python3 tests/workflows/test_workflow_rules.py

@@ -11,7 +11,7 @@ mode=${1:-all}
 run_packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
               wine wine32:i386 xvfb xdotool x11-xserver-utils x11-utils imagemagick bc)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev cppcheck clang-tidy valgrind python3-pefile osslsigncode openssl)
+               clang libclang-rt-14-dev cppcheck clang-tidy valgrind python3-pefile python3-yaml osslsigncode openssl)
 
 case $mode in
     run) wanted=("${run_packages[@]}") ;;

@@ -5,8 +5,9 @@
 # checks of Dozwell.exe itself (imports, size, headers, an independent parser,
 # a second identical build by the plain-named tools, the ZIP, plain and
 # signed) and its runs under Wine on a virtual display, dozwell-check.exe's
-# among them, whose log it prints; then it validates the Windows workflow,
-# and last it prints the ZIPs' SHA-256 and size.
+# among them, whose log it prints; then the release's steps as its workflow
+# takes them, without publishing, and the workflows, validated and held to
+# their rules; and last it prints the ZIPs' SHA-256 and size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +48,10 @@ ctest --preset windows -L wine -j 4
 echo "== dozwell-check.exe under Wine: its log"
 cat build/windows/dozwell-check-wine.log
 
-echo "== the Windows workflow"
+echo "== the release's steps, without publishing"
+bash tests/release/check-release.sh
+
+echo "== the workflows"
 bash scripts/check-workflows.sh
 
 # At the end, where they are seen, to compare with a copy of either ZIP.

@@ -1,12 +1,13 @@
 # Makes the ZIP and checks what is in it: Dozwell.exe and ReadMe.txt and
 # nothing else, the exe the same bytes as the build's (or as its signed copy,
-# when the package is signed), the read-me with Windows line ends. Unsigned,
-# the package target's check ZIP too: dozwell-check.exe and its own read-me,
-# no name the first ZIP has, so that both unpack into one folder.
+# when the package is signed), the read-me with Windows line ends; and the
+# package target's check ZIP beside it: dozwell-check.exe (the build's, or its
+# signed copy) and its own read-me, no name the first ZIP has, so that both
+# unpack into one folder.
 #   cmake -DBUILD=DIR -DEXE=Dozwell.exe -DZIP_NAME=NAME.zip -DWORK=DIR [-DSIGN=ON] -P Package.cmake
 # Without SIGN it runs the build's package target. With SIGN it makes a
 # throw-away self-signed certificate and packs with the package target's
-# CPack configuration, given that certificate, into WORK; the signed exe
+# CPack configuration, given that certificate, into WORK; each signed exe
 # must then be the build's exe and a signature, nothing else.
 cmake_minimum_required(VERSION 3.25)
 
@@ -42,7 +43,7 @@ else()
     run("the package target" ${CMAKE_COMMAND} --build ${BUILD} --target package)
     set(zip ${BUILD}/${ZIP_NAME})
 endif()
-string(REGEX MATCHALL "-- (Dozwell.exe signed|SHA-256)[^\n]*" lines "${out}")
+string(REGEX MATCHALL "-- ([a-zA-Z-]+\\.exe signed|SHA-256)[^\n]*" lines "${out}")
 foreach(line IN LISTS lines)
     string(REPLACE "-- " "" line "${line}")
     message(STATUS "${line}")
@@ -100,9 +101,15 @@ if(EXISTS ${unpacked}/Dozwell.exe)
 endif()
 crlf_throughout(${unpacked}/ReadMe.txt)
 
-if(NOT SIGN)
-    # The package target writes Dozwell-VERSION-check.zip beside Dozwell-VERSION-win32.zip.
-    string(REPLACE "-win32.zip" "-check.zip" check_zip ${zip})
+# The package target writes Dozwell-VERSION-check.zip beside Dozwell-VERSION-win32.zip.
+set(checker ${BUILD}/dozwell-check.exe)
+if(SIGN)
+    set(checker ${packed}/signed/dozwell-check.exe)
+endif()
+string(REPLACE "-win32.zip" "-check.zip" check_zip ${zip})
+if(NOT EXISTS ${check_zip})
+    list(APPEND failed "no ${check_zip} beside it")
+else()
     set(check_unpacked ${WORK}/check-unpacked)
     unpack(${check_zip} ${check_unpacked} check_entries)
     if(NOT check_entries STREQUAL "dozwell-check-ReadMe.txt;dozwell-check.exe")
@@ -114,20 +121,29 @@ if(NOT SIGN)
         endif()
     endforeach()
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${check_unpacked}/dozwell-check.exe
-                            ${BUILD}/dozwell-check.exe RESULT_VARIABLE rc)
+                            ${checker} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
-        list(APPEND failed "the dozwell-check.exe in ${check_zip} is not the build's")
+        list(APPEND failed "the dozwell-check.exe in ${check_zip} is not ${checker}")
     endif()
     crlf_throughout(${check_unpacked}/dozwell-check-ReadMe.txt)
 endif()
 
 if(SIGN)
-    # Take the signature off again: what is left must be the build's exe.
-    run("taking the signature off" ${osslsigncode} remove-signature -in ${expected} -out ${WORK}/unsigned.exe)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/unsigned.exe ${EXE} RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-        list(APPEND failed "the signed exe without its signature is not ${EXE}: signing changed more than it adds")
-    endif()
+    # Take the signatures off again: what is left must be the build's exes.
+    foreach(pair "${expected};${EXE}" "${checker};${BUILD}/dozwell-check.exe")
+        list(GET pair 0 signed)
+        list(GET pair 1 built)
+        if(NOT EXISTS ${signed})
+            list(APPEND failed "the signed package left no ${signed}")
+            continue()
+        endif()
+        cmake_path(GET signed FILENAME name)
+        run("taking the signature off ${name}" ${osslsigncode} remove-signature -in ${signed} -out ${WORK}/unsigned-${name})
+        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/unsigned-${name} ${built} RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            list(APPEND failed "the signed ${name} without its signature is not ${built}: signing changed more than it adds")
+        endif()
+    endforeach()
 endif()
 
 if(failed)
