@@ -363,7 +363,7 @@ TEST(JudgeTest, TheNotice) {
         {.what = "Dozwell ended on No",
          .seen = {.closed = true, .shownAgain = false, .running = false, .exitCode = 0},
          .kind = Kind::Fail,
-         .text = "no longer ran 3 s after the notice closed (exit code 0)"},
+         .text = "no longer ran 6 s after the notice closed (exit code 0)"},
     };
     for (const auto& c : cases) {
         const Verdict verdict = JudgeNoClosesIt(c.seen);

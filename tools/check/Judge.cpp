@@ -221,7 +221,7 @@ Verdict JudgeNoClosesIt(const NoticeAfterNo& seen) {
     if (!seen.closed) return Fail("the notice was still open 3 s after No");
     if (seen.shownAgain) return Fail("a notice of Dozwell's showed again within 3 s of the first one closing after No");
     if (!seen.running)
-        return Fail("Dozwell no longer ran 3 s after the notice closed" +
+        return Fail("Dozwell no longer ran 6 s after the notice closed" +
                     (seen.exitCode ? " (exit code " + std::to_string(*seen.exitCode) + ")" : std::string()));
     return Pass();
 }

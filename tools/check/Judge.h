@@ -120,7 +120,7 @@ Verdict JudgeProfileUntouched(const std::string& key, const std::string& name, c
 struct NoticeAfterNo {
     bool closed = false;                  // within 3 s of No
     bool shownAgain = false;              // a notice window of Dozwell's showed in the 3 s after it closed
-    bool running = false;                 // Dozwell still ran 3 s after it closed
+    bool running = false;                 // Dozwell still ran 3 s after those 3 s
     std::optional<unsigned> exitCode{};   // if not
 };
 // no-saver.no-closes-it.
