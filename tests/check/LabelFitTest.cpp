@@ -99,6 +99,13 @@ TEST(LabelFitTest, JudgedOnlyWhereTheMeasureHoldsAndTheFontIsWindowsOwn) {
          }),
          .kind = Kind::Skip,
          .text = "a pixel narrower than its text still fits"},
+        {.what = "its own check box draws its text cut though the measure has room for it",
+         .seen = with([&](TextFitsSeen& s) {
+             s.drawnOtherwise = "a check box of its own 170 px wide drew its text to x 150, one 270 px wide to x 165";
+             s.labels.push_back(tooWide);
+         }),
+         .kind = Kind::Skip,
+         .text = "does not hold for what its own labels draw: a check box of its own 170 px wide"},
         {.what = "its copy of the template laid out otherwise",
          .seen = with([&](TextFitsSeen& s) {
              s.layoutDiffers = "the checker's copy of the Settings template is 330 x 364, Dozwell's 495 x 546";

@@ -99,6 +99,42 @@ LabelKind KindOf(HWND control) {
     return LabelKind::None;
 }
 
+// The rightmost column in which CONTROL, drawn into a white bitmap, has a
+// dark pixel: where its text ends; -1 when it draws none there.
+int InkRight(HWND control) {
+    RECT client = {};
+    GetClientRect(control, &client);
+    HDC screen = GetDC(control);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(control, screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    int right = -1;
+    for (int x = client.right - 1; x >= 0 && right < 0; --x)
+        for (int y = 0; y < client.bottom; ++y) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (pixel != CLR_INVALID && GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 300) {
+                right = x;
+                break;
+            }
+        }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return right;
+}
+
+void Resize(HWND control, int width, int height) {
+    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+// What a check box's box and the gap after it take of its width, in the
+// dialog's font, as a check box of the checker's own draws: its narrowest
+// width that still draws all of its text, less the text's measured width.
+int BoxAndGap = 0;
+
 // The control's text measured in its own font against the room it gives.
 check::Label Measure(HWND control, LabelKind kind, const char* dialog) {
     const std::string text = TextOf(control);
@@ -109,8 +145,7 @@ check::Label Measure(HWND control, LabelKind kind, const char* dialog) {
     GetClientRect(control, &client);
     label.roomWidth = client.right;
     label.roomHeight = client.bottom;
-    // The box, and the gap the button leaves between it and its text.
-    if (kind == LabelKind::Box) label.roomWidth -= GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    if (kind == LabelKind::Box) label.roomWidth -= BoxAndGap;
     HDC dc = GetDC(control);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
     RECT line = {0, 0, 0, 0};
@@ -142,27 +177,74 @@ void FontsOf(HWND dialog, check::TextFitsSeen& seen) {
     seen.gotFont = face;
 }
 
-// A label of the checker's own in the copy, in its font: sized to its text
-// as measured it must fit, and a pixel narrower it must not.
+// Labels of the checker's own in the copy, in its font. A static sized to
+// its text as measured must fit, by the measure and as it draws, and a pixel
+// narrower it must not; a check box's box and gap are measured as drawn.
 void OwnLabels(HWND copy, check::TextFitsSeen& seen) {
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(copy, WM_GETFONT, 0, 0));
-    const char* text = "Corner Size:";
-    HWND probe = CreateWindowExA(0, "Static", text, WS_CHILD | SS_LEFT, 0, 0, 400, 100, copy, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-    if (probe == nullptr) return;
+    const HINSTANCE self = GetModuleHandleA(nullptr);
+    HWND probe = CreateWindowExA(0, "Static", "Corner Size:", WS_CHILD | SS_LEFT, 0, 0, 400, 100, copy, nullptr, self,
+                                 nullptr);
+    HWND box = CreateWindowExA(0, "Button", "Launch screen saver at startup", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 400,
+                               100, copy, nullptr, self, nullptr);
+    if (probe == nullptr || box == nullptr) {
+        seen.drawnOtherwise = "the checker could not make labels of its own (" + ErrorText(GetLastError()) + ")";
+        if (probe != nullptr) DestroyWindow(probe);
+        return;
+    }
     SendMessageA(probe, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const check::Label wide = Measure(probe, LabelKind::Line, "the checker's own");
+    SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HDC dc = GetDC(probe);
     const HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(probe, dc);
+    const int height = metrics.tmHeight;
+
+    const int width = Measure(probe, LabelKind::Line, "").textWidth;
+    Resize(probe, width + 200, height);
+    const int wide = InkRight(probe);
     for (const int less : {0, 1}) {
-        SetWindowPos(probe, nullptr, 0, 0, wide.textWidth - less, metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-        const check::Label label = Measure(probe, LabelKind::Wrapped, "the checker's own");
-        (less == 0 ? seen.ownFitted : seen.ownNarrower) = label;
+        Resize(probe, width - less, height);
+        (less == 0 ? seen.ownFitted : seen.ownNarrower) = Measure(probe, LabelKind::Wrapped, "the checker's own");
+        const int drawn = InkRight(probe);
+        if (!seen.drawnOtherwise.empty()) continue;
+        if (wide < 0)
+            seen.drawnOtherwise = "a static of its own drew nothing into a bitmap (WM_PRINTCLIENT)";
+        else if (less == 0 && drawn != wide)
+            seen.drawnOtherwise = Format("a static of its own as wide as its text as measured (%d px) drew it to x "
+                                         "%d, a wider one to x %d",
+                                         width, drawn, wide);
+        else if (less == 1 && drawn == wide)
+            seen.drawnOtherwise = Format("a static of its own a pixel narrower than its text as measured (%d px) "
+                                         "still drew all of it, to x %d",
+                                         width - 1, drawn);
     }
+
+    const int text = Measure(box, LabelKind::Line, "").textWidth;
+    const int boxHeight = height + 4;
+    Resize(box, text + 200, boxHeight);
+    const int boxWide = InkRight(box);
+    BoxAndGap = -1;
+    for (int room = text; room <= text + 100 && boxWide >= 0; ++room) {
+        Resize(box, room, boxHeight);
+        if (InkRight(box) == boxWide) {
+            BoxAndGap = room - text;
+            break;
+        }
+    }
+    if (BoxAndGap < 0 && seen.drawnOtherwise.empty())
+        seen.drawnOtherwise =
+            boxWide < 0 ? std::string("a check box of its own drew nothing into a bitmap (WM_PRINTCLIENT)")
+                        : Format("a check box of its own, its text %d px as measured, drew it to x %d when %d px "
+                                 "wide, and never so far up to %d px",
+                                 text, boxWide, text + 200, text + 100);
+    if (BoxAndGap > 0)
+        Say(Format("a check box of the checker's own draws all of its text from %d px more than the text's width "
+                   "(its box and the gap after it)",
+                   BoxAndGap));
+    DestroyWindow(box);
     DestroyWindow(probe);
 }
 

@@ -51,6 +51,8 @@ Verdict JudgeTextFits(const TextFitsSeen& seen) {
         return {Kind::Skip, "the checker's measure does not hold: a label of its own a pixel narrower than its text "
                             "still fits" +
                                 (seen.ownNarrower ? " (" + Measured(*seen.ownNarrower) + ")" : std::string())};
+    if (!seen.drawnOtherwise.empty())
+        return {Kind::Skip, "the checker's measure does not hold for what its own labels draw: " + seen.drawnOtherwise};
     if (!seen.layoutDiffers.empty()) return {Kind::Skip, seen.layoutDiffers};
     const std::string widths = Widths(seen.labels);
     if (Folded(seen.gotFont) != Folded(seen.wantedFont))

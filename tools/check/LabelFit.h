@@ -34,6 +34,7 @@ struct TextFitsSeen {
     std::string layoutDiffers{};   // the checker's copy of the template is laid out other than Dozwell's dialog
     std::optional<Label> ownFitted{};    // a label of the checker's own, sized to its text as measured
     std::optional<Label> ownNarrower{};  // the same a pixel narrower
+    std::string drawnOtherwise{};        // what the checker's own labels drew that the measure did not foresee
     std::vector<Label> labels{};
 };
 
