@@ -116,4 +116,32 @@ TEST(VerdictsTest, ARunThatProvesNothingFails) {
     }
 }
 
+// A runner's observed verdicts, in the list's own form: held against the log
+// they came from they match, so that committing them makes the next run
+// pass; a FAIL is kept as a comment, since no list may expect one.
+TEST(VerdictsTest, TheObservedListMatchesItsLog) {
+    const std::string log =
+        "dozwell-check: checking C:\\a\\Dozwell.exe\r\n"
+        "PASS start.icon\r\n"
+        "SKIP start.dpi-awareness: this system shows no per-monitor awareness v2: the checker declared it\r\n"
+        "PASS sleep-now.saver-starts: after 1.2 s, on the second tick; visit 1: ran 1.21 s after the rest\r\n"
+        "SKIP exit.icon-gone: the shell drops the icon of a process that ended by itself\r\n"
+        "dozwell-check: 2 passed, 0 failed, 2 skipped\r\n";
+    const std::string observed = ObservedList(ParseLog(log), "observed on windows-2025\nreview before committing");
+    EXPECT_EQ(observed,
+              "# observed on windows-2025\n"
+              "# review before committing\n"
+              "start.icon PASS\n"
+              "start.dpi-awareness SKIP this system shows no per-monitor awareness v2: the checker declared it\n"
+              "sleep-now.saver-starts PASS\n"
+              "exit.icon-gone SKIP the shell drops the icon of a process that ended by itself\n");
+    EXPECT_EQ(CompareVerdicts(ParseExpected(observed), ParseLog(log)), std::vector<std::string>{});
+
+    const std::string failed =
+        "PASS start.icon\nFAIL start.hidden: the window of class Dozwell is visible\nPASS exit.exit-code\n";
+    EXPECT_EQ(ObservedList(ParseLog(failed), "x"),
+              "# x\nstart.icon PASS\n# start.hidden FAIL: the window of class Dozwell is visible\nexit.exit-code PASS\n"
+              "# the log stops before its closing line: PASS exit.exit-code\n");
+}
+
 }  // namespace

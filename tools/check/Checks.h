@@ -7,11 +7,13 @@
 #include <string>
 
 void CheckStart(const Context& context);
+void CheckDialogs(const Context& context);
 void CheckSleepNow(const Context& context);
 void CheckSleepNever(const Context& context);
 void CheckNoScreenSaver(const Context& context);
 void CheckRestartManager(const Context& context);
 void CheckExit(const Context& context);
+void CheckSoak(const Context& context);
 void CheckShellRestart(const Context& context);
 
 // For the DPI check: this process declared per-monitor awareness v2 (or

@@ -55,10 +55,18 @@ bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
     return true;
 }
 
-bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
+void PrepareRest() {
     WriteSettings({});
     SetScreenSaverFlag(true);
     MoveCursor(MiddlePoint());
+}
+
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
+    PrepareRest();
+    return StartPrepared(context, group, dozwell);
+}
+
+bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell) {
     std::string why;
     if (StartDozwell(context, dozwell, why)) return true;
     group.FailRest("Dozwell did not start: " + why);

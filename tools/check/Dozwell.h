@@ -18,9 +18,14 @@ struct DozwellSettings {
     int launchStart = 0;
 };
 
-// Commands of the tray menu: Exit, and Dozwell Active (watching on or off).
+// Commands of the tray menu: Exit, About..., Settings... and Dozwell Active
+// (watching on or off).
 inline constexpr WORD CmdExit = 101;
+inline constexpr WORD CmdAbout = 102;
+inline constexpr WORD CmdSettings = 103;
 inline constexpr WORD CmdActive = 104;
+// The tray icon's callback message, which carries the mouse's message.
+inline constexpr UINT TrayCallbackMessage = WM_USER;
 
 struct Dozwell {
     HANDLE process = nullptr;
@@ -35,10 +40,14 @@ bool WriteSettings(const DozwellSettings& settings);
 // seen. A start that Windows refuses stops the checker: no check can run.
 bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why);
 class Group;
-// A check's own Dozwell on the settings a first start has, with the
-// screen-saver flag on and the cursor at rest in the middle of the screen;
-// if it does not start, every check of the group fails with what was seen.
+// What a check's own Dozwell starts on: the settings a first start has,
+// the screen-saver flag on and the cursor at rest in the middle of the screen.
+void PrepareRest();
+// PrepareRest, and Dozwell started; if it does not start, every check of the
+// group fails with what was seen.
 bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell);
+// Dozwell started on what PrepareRest gave; the same on failure.
+bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell);
 bool Running(const Dozwell& dozwell);
 // Waits for the process to end by itself; its exit code in CODE.
 bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code);

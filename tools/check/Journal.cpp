@@ -6,7 +6,7 @@ namespace check {
 
 namespace {
 
-constexpr std::string_view Header = "dozwell-check restore journal 1";
+constexpr std::string_view Header = "dozwell-check restore journal 2";
 constexpr std::string_view Footer = "end";
 constexpr char Hex[] = "0123456789abcdef";
 
@@ -108,16 +108,34 @@ std::optional<RegistryValue> ValueOf(const std::vector<std::string_view>& fields
     return RegistryValue{*name, *type, *data};
 }
 
+// A value's state as two fields, TYPE DATA, or "- -" for none.
+std::string StateFields(const std::optional<RegistryValue>& value) {
+    return value ? std::to_string(value->type) + "\t" + HexOf(value->data) : "-\t-";
+}
+
+// The state in TYPE DATA of a value named NAME; nullopt inside for none.
+std::optional<std::optional<RegistryValue>> StateOf(std::string_view type, std::string_view data,
+                                                    const std::string& name) {
+    if (type == "-" && data == "-") return std::optional<RegistryValue>();
+    const auto number = NumberOf<std::uint32_t>(type);
+    const auto bytes = DataOf(data);
+    if (!number || !bytes) return std::nullopt;
+    return std::optional<RegistryValue>(RegistryValue{name, *number, *bytes});
+}
+
 std::string LineOf(const Saved& saved) {
     struct {
         std::string operator()(const SavedValue& v) const {
-            const std::string head = "value\t" + Escaped(v.key) + "\t" + Escaped(v.name) + "\t";
-            return v.value ? head + "is\t" + ValueFields(*v.value) : head + "absent";
+            return "value\t" + Escaped(v.key) + "\t" + Escaped(v.name) + "\t" + StateFields(v.value) + "\t" +
+                   StateFields(v.wrote);
         }
         std::string operator()(const SavedKey& k) const {
-            if (!k.values) return "key\t" + Escaped(k.key) + "\tabsent";
-            std::string text = "key\t" + Escaped(k.key) + "\t" + std::to_string(k.values->size());
-            for (const auto& value : *k.values) text += "\nentry\t" + ValueFields(value);
+            std::string text = "key\t" + Escaped(k.key) + "\t" +
+                               (k.values ? std::to_string(k.values->size()) : std::string("absent")) + "\t" +
+                               std::to_string(k.wrote.size());
+            if (k.values)
+                for (const auto& value : *k.values) text += "\nwas\t" + ValueFields(value);
+            for (const auto& value : k.wrote) text += "\nwrote\t" + ValueFields(value);
             return text;
         }
         std::string operator()(const SavedFlag& f) const { return std::string("flag\t") + (f.on ? "1" : "0"); }
@@ -130,15 +148,30 @@ std::string LineOf(const Saved& saved) {
     return std::visit(line, saved);
 }
 
+// COUNT lines of WORD NAME TYPE DATA after line I, which moves past them.
+std::optional<std::vector<RegistryValue>> EntriesOf(const std::vector<std::string_view>& lines, std::size_t& i,
+                                                    std::size_t count, std::string_view word) {
+    if (count > lines.size() - i - 2) return std::nullopt;
+    std::vector<RegistryValue> values;
+    for (std::size_t n = 0; n < count; ++n) {
+        const auto entry = Fields(lines[++i]);
+        if (entry[0] != word) return std::nullopt;
+        const auto value = ValueOf(entry, 1);
+        if (!value) return std::nullopt;
+        values.push_back(*value);
+    }
+    return values;
+}
+
 }  // namespace
 
-std::string JournalText(const std::vector<Saved>& saved) {
-    std::string text = std::string(Header) + "\n";
-    for (const auto& s : saved) text += LineOf(s) + "\n";
+std::string JournalText(const Journal& journal) {
+    std::string text = std::string(Header) + "\nsign-in\t" + Escaped(journal.signIn) + "\n";
+    for (const auto& s : journal.saved) text += LineOf(s) + "\n";
     return text + std::string(Footer) + "\n";
 }
 
-std::optional<std::vector<Saved>> ParseJournal(std::string_view text) {
+std::optional<Journal> ParseJournal(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -147,61 +180,58 @@ std::optional<std::vector<Saved>> ParseJournal(std::string_view text) {
         lines.push_back(line);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
-    if (lines.size() < 2 || lines.front() != Header || lines.back() != Footer) return std::nullopt;
-    std::vector<Saved> saved;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    if (lines.size() < 3 || lines.front() != Header || lines.back() != Footer) return std::nullopt;
+    const auto signIn = Fields(lines[1]);
+    if (signIn.size() != 2 || signIn[0] != "sign-in") return std::nullopt;
+    Journal journal;
+    if (const auto id = Unescaped(signIn[1]))
+        journal.signIn = *id;
+    else
+        return std::nullopt;
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
         const auto fields = Fields(lines[i]);
         const std::string_view kind = fields[0];
-        if (kind == "value" && fields.size() >= 4) {
+        if (kind == "value" && fields.size() == 7) {
             const auto key = Unescaped(fields[1]);
             const auto name = Unescaped(fields[2]);
             if (!key || !name) return std::nullopt;
-            if (fields[3] == "absent" && fields.size() == 4) {
-                saved.push_back(SavedValue{*key, *name, std::nullopt});
-            } else if (fields[3] == "is") {
-                const auto value = ValueOf(fields, 4);
-                if (!value) return std::nullopt;
-                saved.push_back(SavedValue{*key, *name, *value});
-            } else {
-                return std::nullopt;
-            }
-        } else if (kind == "key" && fields.size() == 3) {
+            const auto was = StateOf(fields[3], fields[4], *name);
+            const auto wrote = StateOf(fields[5], fields[6], *name);
+            if (!was || !wrote) return std::nullopt;
+            journal.saved.push_back(SavedValue{*key, *name, *was, *wrote});
+        } else if (kind == "key" && fields.size() == 4) {
             const auto key = Unescaped(fields[1]);
-            if (!key) return std::nullopt;
-            if (fields[2] == "absent") {
-                saved.push_back(SavedKey{*key, std::nullopt});
-                continue;
+            const auto wroteCount = NumberOf<std::size_t>(fields[3]);
+            if (!key || !wroteCount) return std::nullopt;
+            std::optional<std::vector<RegistryValue>> was;
+            if (fields[2] != "absent") {
+                const auto count = NumberOf<std::size_t>(fields[2]);
+                if (!count) return std::nullopt;
+                was = EntriesOf(lines, i, *count, "was");
+                if (!was) return std::nullopt;
             }
-            const auto count = NumberOf<std::size_t>(fields[2]);
-            if (!count || *count > lines.size() - i - 2) return std::nullopt;
-            std::vector<RegistryValue> values;
-            for (std::size_t n = 0; n < *count; ++n) {
-                const auto entry = Fields(lines[++i]);
-                if (entry[0] != "entry") return std::nullopt;
-                const auto value = ValueOf(entry, 1);
-                if (!value) return std::nullopt;
-                values.push_back(*value);
-            }
-            saved.push_back(SavedKey{*key, values});
+            const auto wrote = EntriesOf(lines, i, *wroteCount, "wrote");
+            if (!wrote) return std::nullopt;
+            journal.saved.push_back(SavedKey{*key, was, *wrote});
         } else if ((kind == "flag" || kind == "lock") && fields.size() == 2) {
             const auto on = BoolOf(fields[1]);
             if (!on) return std::nullopt;
             if (kind == "flag")
-                saved.push_back(SavedFlag{*on});
+                journal.saved.push_back(SavedFlag{*on});
             else
-                saved.push_back(SavedLock{*on});
+                journal.saved.push_back(SavedLock{*on});
         } else if (kind == "cursor" && fields.size() == 3) {
             const auto x = NumberOf<int>(fields[1]);
             const auto y = NumberOf<int>(fields[2]);
             if (!x || !y) return std::nullopt;
-            saved.push_back(SavedCursor{*x, *y});
+            journal.saved.push_back(SavedCursor{*x, *y});
         } else if (kind == "shell" && fields.size() == 1) {
-            saved.push_back(SavedShell{});
+            journal.saved.push_back(SavedShell{});
         } else {
             return std::nullopt;
         }
     }
-    return saved;
+    return journal;
 }
 
 }  // namespace check

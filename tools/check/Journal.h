@@ -1,6 +1,6 @@
-// The restore list as a file: written before each new change, so that a
-// checker that was killed, or a session that ended under it, leaves what
-// the next start needs to put everything back. Pure text both ways.
+// The restore list as a file: written before each change, so that a checker
+// that was killed, or a session that ended under it, leaves what a later
+// put-back needs. Pure text both ways.
 #pragma once
 
 #include "RestoreList.h"
@@ -12,11 +12,17 @@
 
 namespace check {
 
+struct Journal {
+    std::string signIn{};  // which sign-in the run was in
+    std::vector<Saved> saved{};
+    bool operator==(const Journal&) const = default;
+};
+
 // Lines of tab-separated fields, texts escaped, data in hex; the last line
 // says the file is whole.
-std::string JournalText(const std::vector<Saved>& saved);
+std::string JournalText(const Journal& journal);
 
 // nullopt for a file that is not one whole journal.
-std::optional<std::vector<Saved>> ParseJournal(std::string_view text);
+std::optional<Journal> ParseJournal(std::string_view text);
 
 }  // namespace check

@@ -1,7 +1,9 @@
 // No screen saver chosen: the Sleep Now corner's start is followed by the
-// notice, which is topmost, and No closes it.
+// notice, which is topmost; No closes it for good, Dozwell runs on, and a
+// second visit in the same run brings no second notice.
 #include "Checks.h"
 #include "Dozwell.h"
+#include "Judge.h"
 #include "Registry.h"
 #include "Report.h"
 #include "Session.h"
@@ -26,6 +28,14 @@ std::string TextOfWindow(HWND window) {
 std::string BoxText(HWND box) {
     HWND text = GetDlgItem(box, 0xFFFF);
     return text != nullptr ? TextOfWindow(text) : std::string();
+}
+
+// Any shown window of the notice's kind, whatever its handle.
+HWND Notice(const Dozwell& dozwell) { return FindWindowOf(dozwell.id, "#32770", "Dozwell", Shown::Only); }
+
+// What a click on No sends to the box.
+void PressNo(HWND box) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
 }
 
 DWORD WINAPI ShowProbeBox(void*) {
@@ -57,10 +67,39 @@ std::string TopmostUnavailable() {
     return seen;
 }
 
+// No on the notice, and what followed.
+check::NoticeAfterNo AfterNo(const Dozwell& dozwell, HWND box) {
+    check::NoticeAfterNo seen;
+    PressNo(box);
+    seen.closed = WaitUntil(3000, [&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    if (!seen.closed) return seen;
+    seen.shownAgain = !HoldsFor(3000, [&] { return Notice(dozwell) == nullptr; });
+    // 3 s more: a program's end may take seconds (about 3 under Wine).
+    DWORD code = 0;
+    seen.running = !WaitForEnd(dozwell, 3000, code) && Running(dozwell);
+    if (!seen.running && WaitForEnd(dozwell, 0, code)) seen.exitCode = code;
+    return seen;
+}
+
+// A second visit of the Sleep Now corner in the same run.
+check::SecondVisit VisitAgain(const Dozwell& dozwell) {
+    if (!Running(dozwell)) return {.cannot = "Dozwell no longer ran after the first notice"};
+    if (Notice(dozwell) != nullptr) return {.cannot = "a notice of Dozwell's was still open from the first visit"};
+    // The cursor has rested in the middle since the first notice: a tick
+    // has ended that visit.
+    MoveCursor(NowCornerPoint());
+    HWND again = nullptr;
+    // Once more as long as the first notice was given time to come.
+    WaitUntil(5000, [&] { return (again = Notice(dozwell)) != nullptr; });
+    MoveCursor(MiddlePoint());
+    if (again != nullptr) PressNo(again);
+    return {.noticeAgain = again != nullptr};
+}
+
 }  // namespace
 
 void CheckNoScreenSaver(const Context& context) {
-    Group group("no-saver", {"notice", "notice-topmost", "no-closes-it"});
+    Group group("no-saver", {"notice", "notice-topmost", "no-closes-it", "once-a-run"});
     const std::string policy = TextOf(ReadValue(DesktopPolicyKey, "SCRNSAVE.EXE"));
     if (!policy.empty())
         return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(DesktopPolicyKey) +
@@ -73,7 +112,7 @@ void CheckNoScreenSaver(const Context& context) {
     MoveCursor(NowCornerPoint());
     HWND box = nullptr;
     // The start comes on the second tick, the notice right after it.
-    WaitUntil(4000, [&] { return (box = FindWindowOf(dozwell.id, "#32770", "Dozwell", Shown::Only)) != nullptr; });
+    WaitUntil(4000, [&] { return (box = Notice(dozwell)) != nullptr; });
     MoveCursor(MiddlePoint());
     if (box == nullptr) {
         group.Fail("notice",
@@ -100,13 +139,7 @@ void CheckNoScreenSaver(const Context& context) {
                                                 static_cast<unsigned long>(GetWindowLongA(box, GWL_EXSTYLE))));
     }
 
-    // What a click on No sends to the box.
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
-    if (!WaitUntil(3000, [&] { return !IsWindow(box) || !IsWindowVisible(box); }))
-        group.Fail("no-closes-it", "the notice was still open 3 s after No");
-    else if (!Running(dozwell))
-        group.Fail("no-closes-it", "Dozwell ended with the notice");
-    else
-        group.Pass("no-closes-it");
+    group.Give("no-closes-it", check::JudgeNoClosesIt(AfterNo(dozwell, box)));
+    group.Give("once-a-run", check::JudgeOnceARun(VisitAgain(dozwell)));
     EndDozwell(dozwell);
 }

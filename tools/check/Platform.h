@@ -14,6 +14,7 @@ struct Context {
     std::string self;  // dozwell-check.exe's own
     std::string wine;  // "Wine 8.0" under Wine, else empty
     bool restartShell = false;
+    unsigned soakSeconds = 0;  // 0: no soak asked for
 };
 
 // printf into a string.

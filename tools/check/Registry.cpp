@@ -49,6 +49,17 @@ std::optional<std::vector<check::RegistryValue>> ReadKey(const std::string& key)
     return values;
 }
 
+std::optional<check::KeyContents> ReadKeyContents(const std::string& key) {
+    auto values = ReadKey(key);
+    if (!values) return std::nullopt;
+    OpenKey open;
+    DWORD subkeys = 0;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &open.key) == ERROR_SUCCESS)
+        RegQueryInfoKeyA(open.key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr);
+    return check::KeyContents{.values = std::move(*values), .subkeys = subkeys != 0};
+}
+
 bool WriteValue(const std::string& key, const check::RegistryValue& value) {
     OpenKey open;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,

@@ -10,10 +10,14 @@
 inline constexpr const char* SettingsKey = "Software\\Vantorell\\Dozwell";
 inline constexpr const char* DesktopKey = "Control Panel\\Desktop";
 inline constexpr const char* DesktopPolicyKey = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
+inline constexpr const char* RunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 std::optional<check::RegistryValue> ReadValue(const std::string& key, const std::string& name);
 // Every value of the key, in the registry's order; absent without the key.
 std::optional<std::vector<check::RegistryValue>> ReadKey(const std::string& key);
+
+// Its values and whether it has keys inside it; absent without the key.
+std::optional<check::KeyContents> ReadKeyContents(const std::string& key);
 
 bool WriteValue(const std::string& key, const check::RegistryValue& value);
 bool DeleteValue(const std::string& key, const std::string& name);

@@ -1,7 +1,8 @@
 // The Restart Manager closes Dozwell during a Sleep Never visit, as an
-// installer replacing Dozwell.exe would: it ends with exit code 0, the
-// screen saver's on/off setting is back on and the icon gone. Only where
-// Dozwell alone uses its exe: RmShutdown would close any other program too.
+// installer replacing Dozwell.exe would: it takes Dozwell for a program it
+// can close gracefully, and Dozwell ends with exit code 0, the screen
+// saver's on/off setting is back on and the icon gone. Only where Dozwell
+// alone uses its exe: RmShutdown would close any other program too.
 #include "Checks.h"
 #include "Judge.h"
 #include "Session.h"
@@ -44,18 +45,6 @@ std::vector<RM_PROCESS_INFO> Listed(DWORD session, std::string& why) {
     return list;
 }
 
-const char* AppType(RM_APP_TYPE type) {
-    switch (type) {
-        case RmMainWindow: return "RmMainWindow";
-        case RmOtherWindow: return "RmOtherWindow";
-        case RmService: return "RmService";
-        case RmExplorer: return "RmExplorer";
-        case RmConsole: return "RmConsole";
-        case RmCritical: return "RmCritical";
-        default: return "RmUnknownApp";
-    }
-}
-
 std::string Status(ULONG status) {
     const struct {
         ULONG bit;
@@ -79,14 +68,14 @@ std::string HowSeen(DWORD session, DWORD id) {
     std::string why;
     for (const auto& entry : Listed(session, why))
         if (entry.Process.dwProcessId == id)
-            return std::string("type ") + AppType(entry.ApplicationType) + ", status " + Status(entry.AppStatus);
+            return "type " + check::AppTypeName(entry.ApplicationType) + ", status " + Status(entry.AppStatus);
     return why.empty() ? "no longer listed" : why;
 }
 
 }  // namespace
 
 void CheckRestartManager(const Context& context) {
-    Group group("restart-manager", {"exit-code", "flag-back", "icon-gone"});
+    Group group("restart-manager", {"app-type", "exit-code", "flag-back", "icon-gone"});
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 
@@ -101,12 +90,15 @@ void CheckRestartManager(const Context& context) {
     LPCWSTR files[] = {exe.c_str()};
     const DWORD registered = RmRegisterResources(session, 1, files, 0, nullptr, 0, nullptr);
     std::string unseen;
+    std::uint32_t type = RmUnknownApp;
     if (registered != ERROR_SUCCESS) {
         unseen = "RmRegisterResources failed with " + ErrorText(registered);
     } else {
         std::vector<check::RmListed> listed;
-        for (const auto& entry : Listed(session, unseen))
+        for (const auto& entry : Listed(session, unseen)) {
             listed.push_back({entry.Process.dwProcessId, Utf8(std::wstring(entry.strAppName))});
+            if (entry.Process.dwProcessId == dozwell.id) type = entry.ApplicationType;
+        }
         if (unseen.empty()) unseen = check::RmNotAlone(listed, dozwell.id);
     }
     if (!unseen.empty()) {
@@ -115,6 +107,13 @@ void CheckRestartManager(const Context& context) {
         return EndDozwell(dozwell);
     }
     Say("the Restart Manager lists Dozwell alone as using its exe: " + HowSeen(session, dozwell.id));
+    const check::Verdict graceful = check::JudgeAppType(type);
+    group.Give("app-type", graceful);
+    if (graceful.kind != check::Kind::Pass) {
+        group.SkipRest("the Restart Manager would not close Dozwell gracefully (see restart-manager.app-type)");
+        RmEndSession(session);
+        return EndDozwell(dozwell);
+    }
 
     Shutdown shutdown{session, ERROR_SUCCESS};
     HANDLE thread = nullptr;

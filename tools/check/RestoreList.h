@@ -1,8 +1,11 @@
-// What the checker changed for its checks, as it was before, and the steps
-// that put it back. Pure: the checker's Win32 side carries the steps out.
+// What the checker changed for its checks: how each thing was before, what
+// the checker made it, and the steps that put it back, only where it still
+// holds what the checker made it. Pure: the checker's Win32 side carries the
+// steps out and says what the registry holds now.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,27 +14,33 @@
 namespace check {
 
 struct RegistryValue {
-    std::string name;
+    std::string name{};
     std::uint32_t type = 0;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> data{};
     bool operator==(const RegistryValue&) const = default;
 };
 
-// One value under a key of HKEY_CURRENT_USER; absent: it did not exist.
+// One value under a key of HKEY_CURRENT_USER; absent: it did not exist, or
+// the checker deleted it.
 struct SavedValue {
-    std::string key;
-    std::string name;
-    std::optional<RegistryValue> value;
+    std::string key{};
+    std::string name{};
+    std::optional<RegistryValue> value{};  // as it was
+    std::optional<RegistryValue> wrote{};  // as the checker last made it
     bool operator==(const SavedValue&) const = default;
 };
 
-// A whole key of HKEY_CURRENT_USER with its values; absent: no such key.
+// A whole key of HKEY_CURRENT_USER with its values. The checker replaces a
+// key's values, so the key is there after it.
 struct SavedKey {
-    std::string key;
-    std::optional<std::vector<RegistryValue>> values;
+    std::string key{};
+    std::optional<std::vector<RegistryValue>> values{};  // as it was; absent: no such key
+    std::vector<RegistryValue> wrote{};                  // the values the checker last gave it
     bool operator==(const SavedKey&) const = default;
 };
 
+// The rest belongs to the sign-in the checker ran in: Windows sets each
+// afresh at the next one.
 struct SavedFlag {  // the screen-saver flag
     bool on = false;
     bool operator==(const SavedFlag&) const = default;
@@ -55,21 +64,21 @@ struct SavedShell {  // Explorer, which the checker ended
 using Saved = std::variant<SavedValue, SavedKey, SavedFlag, SavedLock, SavedCursor, SavedShell>;
 
 struct WriteValue {
-    std::string key;
+    std::string key{};
     RegistryValue value;
     bool operator==(const WriteValue&) const = default;
 };
 struct DeleteValue {
-    std::string key;
-    std::string name;
+    std::string key{};
+    std::string name{};
     bool operator==(const DeleteValue&) const = default;
 };
 struct ClearKey {  // every value of the key deleted, the key kept
-    std::string key;
+    std::string key{};
     bool operator==(const ClearKey&) const = default;
 };
 struct DeleteKey {  // only a key without subkeys: what others put under it stays
-    std::string key;
+    std::string key{};
     bool operator==(const DeleteKey&) const = default;
 };
 struct SetFlag {
@@ -91,20 +100,51 @@ struct StartShell {  // unless a taskbar is there already
 
 using Step = std::variant<WriteValue, DeleteValue, ClearKey, DeleteKey, SetFlag, SetLock, SetCursor, StartShell>;
 
-// The steps that put one thing back as SAVED has it.
-std::vector<Step> StepsOf(const Saved& saved);
+// What a key holds now.
+struct KeyContents {
+    std::vector<RegistryValue> values{};
+    bool subkeys = false;
+};
 
-// The thing in the words of the checker's start-up lines.
+// What HKEY_CURRENT_USER holds now, as the put-back asks it.
+struct Registry {
+    std::function<std::optional<RegistryValue>(const std::string& key, const std::string& name)> value;
+    std::function<std::optional<KeyContents>(const std::string& key)> key;
+};
+
+// How one thing goes back: the steps, none when it is as it was already; or
+// left as it is, and why.
+struct Plan {
+    std::vector<Step> steps{};
+    std::string leftAlone{};
+};
+
+// A value or key goes back only while it holds what the checker made it,
+// and a key the checker made goes only while it holds nothing else: what
+// was changed since the run is the user's. The rest goes back only in the
+// sign-in the checker ran in (SAMESIGNIN).
+Plan PlanPutBack(const Saved& saved, const Registry& now, bool sameSignIn);
+
+// The thing in the words of the checker's start-up lines, with what a
+// put-back makes it.
 std::string Describe(const Saved& saved);
+// The thing alone: "HKEY_CURRENT_USER\\...", "the mouse pointer".
+std::string Named(const Saved& saved);
+
+// The same value: type and data alike, names compared without case.
+bool SameValue(const std::optional<RegistryValue>& a, const std::optional<RegistryValue>& b);
+
+// A value as a user reads it: "the text", a number, or its type and size;
+// "none" for a value that is not there.
+std::string Shown(const std::optional<RegistryValue>& value);
 
 class RestoreList {
 public:
     // Keeps the first state of each thing: a later one is what the checker
-    // itself made. Registry names compare without case, as Windows does.
-    // Returns whether this was the first.
+    // itself made, and only what it wrote is taken from it. Registry names
+    // compare without case, as Windows does. Returns whether anything that
+    // is remembered changed.
     bool Remember(const Saved& saved);
-    // Forgets the thing remembered last (its change was not made after all).
-    void ForgetLast() { saved_.pop_back(); }
 
     // What is remembered, in the order it was.
     const std::vector<Saved>& Items() const { return saved_; }
@@ -117,7 +157,7 @@ public:
     bool Empty() const { return saved_.empty(); }
 
 private:
-    std::vector<Saved> saved_;
+    std::vector<Saved> saved_{};
 };
 
 }  // namespace check

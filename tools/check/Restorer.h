@@ -1,9 +1,12 @@
-// The order that keeps nothing changed behind: a thing's first state goes
-// into the journal before the thing is changed; the end of a run puts
-// everything back and removes the journal; a start that finds a journal
-// puts back what it lists first. Pure: the file and the steps are given.
+// The order that keeps nothing changed behind: a thing's first state, and
+// what the checker is about to make it, go into the journal before the
+// thing is changed; the end of a run puts back what still holds what the
+// checker made it and removes the journal; a put-back that finds a journal
+// of an earlier run does the same with it. Pure: the file, the registry and
+// the steps are given.
 #pragma once
 
+#include "Journal.h"
 #include "RestoreList.h"
 
 #include <functional>
@@ -19,10 +22,17 @@ struct JournalFile {
     std::function<bool()> remove;
 };
 
+struct LeftAlone {
+    Saved saved;
+    std::string why{};
+    bool operator==(const LeftAlone&) const = default;
+};
+
 struct PutBackResult {
-    std::vector<Saved> putBack;  // in the order they were put back
-    std::vector<Saved> failed;   // kept in the journal for the next start
-    bool journalGone = true;     // false: a stale journal may be replayed later
+    std::vector<Saved> putBack;         // in the order they were put back (or found as they were)
+    std::vector<LeftAlone> leftAlone{};   // changed since: the user's now
+    std::vector<Saved> failed{};          // kept in the journal for the next put-back
+    bool journalGone = true;            // false: a stale journal may be replayed later
 };
 
 struct Leftover {
@@ -33,24 +43,32 @@ struct Leftover {
 
 class Restorer {
 public:
-    Restorer(JournalFile file, std::function<bool(const Step&)> apply);
+    // SIGNIN names the sign-in this process runs in.
+    Restorer(JournalFile file, Registry now, std::function<bool(const Step&)> apply, std::string signIn);
 
-    // To be called with the present state of a thing just before changing
-    // it. False when its first state could not be written to the journal:
+    // To be called just before changing a thing, with its present state and
+    // what the checker will write (again after it, with what it did write,
+    // should that differ). False when the journal could not be written:
     // then the change must not be made.
     bool BeforeChange(const Saved& present);
 
-    // Everything back, last changed first.
+    // Whether this run has a journal.
+    bool Journaled() const { return !list_.Empty(); }
+
+    // Everything back that still holds what the checker made it, last
+    // changed first.
     PutBackResult PutBack();
 
-    // What an earlier run left in the journal, put back.
+    // What an earlier run left in the journal, put back by the same rules.
     Leftover ReplayLeftover();
 
 private:
-    PutBackResult PutBackItems(const std::vector<Saved>& items);
+    PutBackResult PutBackItems(const std::vector<Saved>& items, const std::string& signIn);
 
-    JournalFile file_;
+    JournalFile file_{};
+    Registry now_;
     std::function<bool(const Step&)> apply_;
+    std::string signIn_{};
     RestoreList list_;
 };
 

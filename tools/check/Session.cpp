@@ -1,11 +1,16 @@
 #include "Session.h"
 
+#include "Judge.h"
 #include "Platform.h"
 #include "Registry.h"
 #include "Report.h"
 #include "Restorer.h"
 
+#include <sddl.h>
+
 namespace {
+
+constexpr const char* PutBackEntry = "dozwell-check";
 
 CRITICAL_SECTION Lock;
 const struct LockMade {
@@ -76,9 +81,49 @@ bool Apply(const check::Step& step) {
     return false;
 }
 
+// The sign-in this process runs in, by its logon SID (S-1-5-5-X-Y), which
+// the elevated and the filtered token of one sign-in share; by the session
+// where the token has none.
+std::string SignIn() {
+    HANDLE token = nullptr;
+    std::string id;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        DWORD size = 0;
+        GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+        std::vector<char> buffer(size);
+        if (size > 0 && GetTokenInformation(token, TokenGroups, buffer.data(), size, &size)) {
+            const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
+            for (DWORD i = 0; i < groups->GroupCount && id.empty(); ++i) {
+                char* text = nullptr;
+                if ((groups->Groups[i].Attributes & SE_GROUP_LOGON_ID) == SE_GROUP_LOGON_ID &&
+                    ConvertSidToStringSidA(groups->Groups[i].Sid, &text)) {
+                    id = text;
+                    LocalFree(text);
+                }
+            }
+        }
+        CloseHandle(token);
+    }
+    if (!id.empty()) return id;
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return Format("session %lu", session);
+}
+
 check::Restorer& Restorer() {
-    static check::Restorer restorer({.read = ReadJournal, .write = WriteJournal, .remove = RemoveJournal}, Apply);
+    static check::Restorer restorer({.read = ReadJournal, .write = WriteJournal, .remove = RemoveJournal},
+                                    {.value = ReadValue, .key = ReadKeyContents}, Apply, SignIn());
     return restorer;
+}
+
+// The RunOnce entry that asks for a put-back at the next sign-in.
+bool AskForPutBack() {
+    return WriteValue(RunOnceKey, TextValue(PutBackEntry, PutBackCommand())) &&
+           TextOf(ReadValue(RunOnceKey, PutBackEntry)) == PutBackCommand();
+}
+
+void DropPutBack() {
+    if (ReadValue(RunOnceKey, PutBackEntry)) DeleteValue(RunOnceKey, PutBackEntry);
 }
 
 void EndStartedLocked() {
@@ -95,9 +140,17 @@ void EndStartedLocked() {
 }
 
 void SayPutBack(const check::PutBackResult& result) {
+    for (const auto& left : result.leftAlone)
+        Say("left as it is: " + check::Named(left.saved) + ", as " + left.why);
     for (const auto& saved : result.failed) Say("could not put back " + check::Describe(saved));
-    if (!result.journalGone)
-        Say("the restore journal " + JournalPath() + " keeps what is not back, for the next start");
+    if (!result.journalGone) {
+        const bool asked = AskForPutBack();
+        Say("the restore journal " + JournalPath() + " keeps what is not back" +
+            (asked ? ", for the next sign-in, which runs " + PutBackCommand()
+                   : ", for the next start of the checker (the RunOnce entry could not be written)"));
+    } else {
+        DropPutBack();
+    }
 }
 
 void PutBackLocked() {
@@ -112,8 +165,13 @@ void PutBackLocked() {
     ExitProcess(2);
 }
 
-// The present state of a thing, into the journal before it changes.
+// The present state of a thing, and what the checker makes it, into the
+// journal before it changes; before the first, the RunOnce entry.
 void BeforeChangeLocked(const check::Saved& present) {
+    if (!Restorer().Journaled() && !AskForPutBack())
+        StopLocked("could not write the RunOnce entry HKEY_CURRENT_USER\\" + std::string(RunOnceKey) + " " +
+                   PutBackEntry + " that puts everything back at the next sign-in should the run end early, and "
+                   "without it the checker changes nothing");
     if (!Restorer().BeforeChange(present))
         StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) +
                    "), and without it the checker changes nothing");
@@ -162,29 +220,43 @@ std::string JournalPath() {
     return path + "dozwell-check-journal.txt";
 }
 
-bool OnlyChecker() {
+std::string AnotherCheckerRuns() {
     // Held until the process ends; a checker that was killed leaves it
     // abandoned, which is as good as free.
     HANDLE mutex = CreateMutexA(nullptr, FALSE, "Local\\dozwell-check");
-    if (mutex == nullptr) return true;
-    const DWORD waited = WaitForSingleObject(mutex, 0);
-    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    check::MutexAnswer answer{.made = mutex != nullptr};
+    if (mutex == nullptr)
+        answer.error = ErrorText(GetLastError());
+    else
+        answer.waited = WaitForSingleObject(mutex, 0);
+    return check::AnotherChecker(answer);
 }
 
-bool PutBackLeftover() {
+std::string PutBackCommand() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    return "\"" + std::string(self) + "\" --put-back";
+}
+
+int PutBackLeftover(bool sayNone) {
     Locked locked;
     const check::Leftover leftover = Restorer().ReplayLeftover();
-    if (!leftover.found) return true;
+    if (!leftover.found) {
+        if (sayNone) Say("nothing to put back: there is no restore journal " + JournalPath());
+        DropPutBack();
+        return 0;
+    }
     if (!leftover.readable) {
         Say("an earlier run left a restore journal that cannot be read, " + JournalPath() +
             ": put back by hand what it lists, then delete it");
-        return false;
+        return 2;
     }
     Say("an earlier run ended before it could put back what it changed; its restore journal " + JournalPath() +
         " listed these, put back now:");
     for (const auto& saved : leftover.result.putBack) Say("  " + check::Describe(saved));
+    if (leftover.result.putBack.empty()) Say("  (none)");
     SayPutBack(leftover.result);
-    return leftover.result.failed.empty() && leftover.result.journalGone;
+    return leftover.result.failed.empty() && leftover.result.journalGone ? 0 : 1;
 }
 
 void StartSession() {
@@ -198,16 +270,30 @@ void StartSession() {
     SetUnhandledExceptionFilter(OnCrash);
 }
 
+namespace {
+
+// The value made WANTED (none: deleted), and the journal told what it holds
+// after, should the change not take.
+bool ChangeValueLocked(const std::string& key, const std::string& name,
+                       const std::optional<check::RegistryValue>& wanted) {
+    const auto present = ReadValue(key, name);
+    BeforeChangeLocked(check::SavedValue{key, name, present, wanted});
+    const bool changed = wanted ? WriteValue(key, *wanted) : DeleteValue(key, name);
+    if (const auto now = ReadValue(key, name); !check::SameValue(now, wanted))
+        BeforeChangeLocked(check::SavedValue{key, name, present, now});
+    return changed;
+}
+
+}  // namespace
+
 bool ChangeValue(const std::string& key, const check::RegistryValue& value) {
     Locked locked;
-    BeforeChangeLocked(check::SavedValue{key, value.name, ReadValue(key, value.name)});
-    return WriteValue(key, value);
+    return ChangeValueLocked(key, value.name, value);
 }
 
 bool RemoveValue(const std::string& key, const std::string& name) {
     Locked locked;
-    BeforeChangeLocked(check::SavedValue{key, name, ReadValue(key, name)});
-    return DeleteValue(key, name);
+    return ChangeValueLocked(key, name, std::nullopt);
 }
 
 bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
@@ -215,10 +301,12 @@ bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>&
     // Outermost first, so that each goes after the keys inside it.
     for (std::size_t slash = key.find('\\'); slash != std::string::npos; slash = key.find('\\', slash + 1))
         if (const std::string parent = key.substr(0, slash); !ReadKey(parent))
-            BeforeChangeLocked(check::SavedKey{parent, std::nullopt});
-    BeforeChangeLocked(check::SavedKey{key, ReadKey(key)});
+            BeforeChangeLocked(check::SavedKey{parent, std::nullopt, {}});
+    const auto present = ReadKey(key);
+    BeforeChangeLocked(check::SavedKey{key, present, values});
     bool written = ClearKey(key);
     for (const auto& value : values) written = WriteValue(key, value) && written;
+    if (const auto now = ReadKey(key); now && *now != values) BeforeChangeLocked(check::SavedKey{key, present, *now});
     return written;
 }
 

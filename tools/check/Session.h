@@ -1,9 +1,13 @@
 // Every change the checker makes to the user's desktop goes through here. A
-// thing's first state is written to the restore journal before it changes;
-// PutBack restores them all at the end of the run, on Ctrl+C or a closed
-// console and on a crash, and a later start puts back what the journal of
-// a run that was killed still lists. The processes the checker starts run
-// in a job object that ends them when the checker ends, however it ends.
+// thing's first state, and what the checker makes it, are written to the
+// restore journal before it changes, and before the first change a RunOnce
+// entry asks for a put-back at the next sign-in; PutBack restores them all
+// at the end of the run, on Ctrl+C or a closed console and on a crash, and
+// removes the entry. What a run that was killed or logged off still lists
+// is put back at the next sign-in, by the next start of the checker or by
+// --put-back, where it still holds what the checker made it. The checker's
+// own probes, its Dozwell and a screen saver it starts itself run in a job
+// object that ends them when the checker ends, however it ends.
 #pragma once
 
 #include "RestoreList.h"
@@ -17,12 +21,19 @@
 // Where the restore journal lives: the user's local application data.
 std::string JournalPath();
 
-// False when another checker runs in this session: its journal is live.
-bool OnlyChecker();
+// Empty when this is the only checker in this session; else the sentence
+// to end with: another one's journal is live.
+std::string AnotherCheckerRuns();
 
-// Puts back what a run that ended early left in the journal, and says so.
-// False, said too, when the journal cannot be read or not all of it went back.
-bool PutBackLeftover();
+// The command the RunOnce entry runs at the next sign-in.
+std::string PutBackCommand();
+
+// Puts back what a run that ended early left in the journal, and says what
+// it did and what it left alone (with SAYNONE, also that there was none).
+// 0 when nothing is left to put back; 1 when not all of it went back, and
+// the RunOnce entry asks again at the next sign-in; 2, said too, when the
+// journal cannot be read.
+int PutBackLeftover(bool sayNone);
 
 // Remembers the cursor and the screen-saver flag, and installs the handlers.
 void StartSession();

@@ -1,8 +1,10 @@
 // Sleep Now: with Blank chosen, the cursor resting in the corner starts the
-// real screen saver, and input ends it again. A screen saver must not be
-// running before (a desktop idle since log-on may start one by itself), and
-// where none is seen, one the checker starts by another route tells whether
-// this desktop can show one running at all.
+// real screen saver on the second tick of the visit, and input ends it
+// again. A screen saver must not be running before (a desktop idle since
+// log-on may start one by itself); the checker's own request by Dozwell's
+// route (DefWindowProc with SC_SCREENSAVE, for a hidden window) tells
+// whether Windows starts one for it here, and where it does not, one the
+// checker starts by another route tells whether one can be seen at all.
 #include "Checks.h"
 #include "Dozwell.h"
 #include "Judge.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr DWORD StartLimitMs = 8000;
+// Fine enough to place a tick of Dozwell's to a few hundredths of a second.
+constexpr DWORD TickStepMs = 10;
 
 // What keeps the check from being run here, measured; empty when nothing does.
 std::string Obstacles() {
@@ -24,10 +28,10 @@ std::string Obstacles() {
     if (!FileExists(blank)) add("there is no Blank screen saver to choose (" + blank + " is not there)");
     const std::string query = RunningQueryUnavailable();
     if (!query.empty()) add(query);
-    if (TextOf(ReadValue(DesktopPolicyKey, "ScreenSaveActive")) == "0")
+    if (check::PolicyNumber(ReadValue(DesktopPolicyKey, "ScreenSaveActive")) == 0)
         add("a policy switches the screen saver off (HKEY_CURRENT_USER\\" + std::string(DesktopPolicyKey) +
             ", ScreenSaveActive 0)");
-    if (TextOf(ReadValue(DesktopPolicyKey, "ScreenSaverIsSecure")) == "1")
+    if (check::PolicyNumber(ReadValue(DesktopPolicyKey, "ScreenSaverIsSecure")) == 1)
         add("a policy makes the screen saver lock the session (ScreenSaverIsSecure 1 under HKEY_CURRENT_USER\\" +
             std::string(DesktopPolicyKey) + "), which the check would do to this desktop");
     return found;
@@ -50,8 +54,29 @@ std::string LockOff() {
     return {};
 }
 
+// Ms until a screen saver runs, within StartLimitMs of BEGAN.
+std::optional<unsigned> RunsWithin(DWORD began) {
+    const DWORD since = GetTickCount() - began;
+    if (!WaitUntil(since < StartLimitMs ? StartLimitMs - since : 0, ScreenSaverRuns, TickStepMs)) return std::nullopt;
+    return GetTickCount() - began;
+}
+
+// The checker's own request by Dozwell's route, from a hidden window of its own.
+void TryOwnRequest(check::SaverStart& seen) {
+    HWND window = MakeHiddenWindow("DozwellCheckSaverRequest");
+    if (window == nullptr) {
+        seen.requestFailed = "the checker could not make a hidden window of its own (" + ErrorText(GetLastError()) + ")";
+        return;
+    }
+    const DWORD began = GetTickCount();
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    seen.requestRan = RunsWithin(began);
+    if (seen.requestRan && !InputEndsScreenSaver(3000)) CloseScreenSaver();
+    DestroyWindow(window);
+}
+
 // The checker's own start of the chosen screen saver, for a desktop where
-// Dozwell's was not seen.
+// its request by Dozwell's route started none.
 void TryOwnStart(check::SaverStart& seen) {
     const Started saver = StartScreenSaver(NativeSystemFile("scrnsave.scr"));
     if (saver.process == nullptr) {
@@ -70,6 +95,39 @@ void TryOwnStart(check::SaverStart& seen) {
     CloseHandle(saver.process);
 }
 
+// When the next sample after a tick of Dozwell's reads the flag ON, within
+// 2.5 s: one tick finds the cursor's move, within a second and a margin.
+std::optional<std::uint32_t> FlagTick(bool on) {
+    if (!WaitUntil(2500, [&] { return ScreenSaverFlag() == on; }, TickStepMs)) return std::nullopt;
+    return GetTickCount();
+}
+
+// One visit of the Sleep Now corner, timed against a tick of Dozwell's seen
+// just before through the Sleep Never corner: its flag goes off on the
+// first tick that finds the cursor there, and on again on the first that
+// finds it gone. ENDED says, for the first screen saver, whether input
+// ended it.
+check::SaverVisit Visit(std::optional<bool>& ended) {
+    check::SaverVisit visit;
+    MoveCursor(NeverCornerPoint());
+    const auto off = FlagTick(false);
+    MoveCursor(MiddlePoint());
+    const auto on = FlagTick(true);
+    visit.tick = on ? on : off;
+    const std::uint32_t rest = check::PlannedRest(visit.tick, GetTickCount() + 300);
+    if (const std::uint32_t now = GetTickCount(); rest - now < check::TickMs * 2) Sleep(rest - now);
+    visit.rested = GetTickCount();
+    MoveCursor(NowCornerPoint());
+    if (const auto ran = RunsWithin(visit.rested)) visit.seen = visit.rested + *ran;
+    if (visit.seen) {
+        const bool ends = InputEndsScreenSaver(3000);
+        if (!ended) ended = ends;
+        if (!ends) CloseScreenSaver();
+    }
+    MoveCursor(MiddlePoint());
+    return visit;
+}
+
 }  // namespace
 
 void CheckSleepNow(const Context& context) {
@@ -86,29 +144,24 @@ void CheckSleepNow(const Context& context) {
     if (!StartAtRest(context, group, dozwell)) return;
 
     check::SaverStart seen{.limitMs = StartLimitMs};
+    std::optional<bool> ended;
     ZeroInput();
     seen.quietBefore = HoldsFor(2000, [] { return !ScreenSaverRuns(); });
     if (!seen.quietBefore) {
         if (!InputEndsScreenSaver(3000)) CloseScreenSaver();
     } else {
-        MoveCursor(NowCornerPoint());
-        const DWORD began = GetTickCount();
-        if (WaitUntil(StartLimitMs, ScreenSaverRuns)) {
-            seen.started = GetTickCount() - began;
-        } else {
-            MoveCursor(MiddlePoint());
-            TryOwnStart(seen);
-        }
+        TryOwnRequest(seen);
+        if (!seen.requestRan && seen.requestFailed.empty()) TryOwnStart(seen);
+        if (seen.requestRan)
+            while (!check::VisitsTell(seen)) seen.visits.push_back(Visit(ended));
     }
     group.Give("saver-starts", check::JudgeSaverStart(seen));
-    if (!seen.started) {
+    if (!ended)
         group.Skip("input-ends-it", "no screen saver of Dozwell's ran to be ended");
-    } else if (InputEndsScreenSaver(3000)) {
+    else if (*ended)
         group.Pass("input-ends-it");
-    } else {
+    else
         group.Fail("input-ends-it", "a screen saver still ran 3 s after mouse input began");
-        CloseScreenSaver();
-    }
     MoveCursor(MiddlePoint());
     EndDozwell(dozwell);
 }

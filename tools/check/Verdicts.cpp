@@ -140,4 +140,17 @@ std::vector<std::string> CompareVerdicts(const ExpectedList& expected, const Log
     return differences;
 }
 
+std::string ObservedList(const Log& log, const std::string& header) {
+    std::string text;
+    for (const std::string_view line : Lines(header)) text += "# " + std::string(line) + "\n";
+    for (const auto& v : log.verdicts) {
+        if (v.kind == Kind::Fail)
+            text += "# " + v.name + " FAIL: " + v.text + "\n";
+        else
+            text += v.name + " " + WordOf(v.kind) + (v.text.empty() || v.kind == Kind::Pass ? "" : " " + v.text) + "\n";
+    }
+    if (!log.closing) text += "# the log stops before its closing line: " + log.lastLine + "\n";
+    return text;
+}
+
 }  // namespace check

@@ -64,4 +64,10 @@ ExpectedList ParseExpected(std::string_view text);
 // it is as expected. A list or a log without a PASS never is.
 std::vector<std::string> CompareVerdicts(const ExpectedList& expected, const Log& log);
 
+// The verdicts of LOG in the list's own form, ready to review and commit as
+// a desktop's expected list: a PASS as it is, a SKIP with its whole reason,
+// a FAIL as a comment (a FAIL is never expected); HEADER, comment lines
+// first.
+std::string ObservedList(const Log& log, const std::string& header);
+
 }  // namespace check
