@@ -40,8 +40,8 @@ constexpr int StoppedExitCode = 0xDEAD;  // the desktop's code for a run stopped
 // while a busy shell keeps its calls waiting).
 constexpr DWORD EndBound = 1000;
 constexpr DWORD TickPeriod = 1000;
-// A busy shell keeps each refused call waiting this long, and a message may
-// make a few: ticks come that much later then.
+// A busy shell keeps each refused call waiting this long: ticks come that much
+// later then, for each tray call since the last tick began, and an end a few.
 constexpr DWORD SlowCall = 4000;
 constexpr DWORD SlowSlack = 5 * SlowCall;
 // A taskbar late at start is waited for this long, from the start on.
@@ -96,6 +96,7 @@ int RestartsBeforeVisit = 0;  // unheard shell restarts up to the visit's start
 // last visit's picture; the program cannot tell it from one the shell lost.
 bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
+int TrayCallsSinceTick = 0;  // by every message since the last tick began, its own included
 bool ErrorBoxClosed = false;
 // No taskbar has taken the permanent icon since the start: the sign-in's is awaited.
 bool Owed = false;
@@ -134,6 +135,11 @@ std::string Describe(const MSG& msg) {
 }
 
 DWORD TickSlack(DWORD at) { return at <= Scripted.slowUntil + SlowSlack ? SlowSlack : 0; }
+// How late the next tick may be at AT: a restarting busy shell's notices may
+// each keep the program waiting as long as a tick's own calls do.
+DWORD TickLateBy(DWORD at) {
+    return at <= Scripted.slowUntil + SlowSlack ? SlowCall * static_cast<DWORD>(TrayCallsSinceTick) : 0;
+}
 
 int Count(const std::vector<std::string>& calls, const char* prefix) {
     int count = 0;
@@ -334,9 +340,10 @@ void CheckIconComes() {
 // Returns whether the tick showed the icon's picture as it stands.
 bool CheckTick(const std::vector<std::string>& calls) {
     const Before& b = Last;
-    Check(b.now <= (LastTick ? *LastTick : StartedAt) + TickPeriod + TickSlack(b.now),
+    Check(b.now <= (LastTick ? *LastTick : StartedAt) + TickPeriod + TickLateBy(b.now),
           "more than a second between two ticks");
     LastTick = b.now;
+    TrayCallsSinceTick = Count(calls, "Shell_NotifyIconA(");
     if (b.leaving) {
         Check(calls.empty(), "a tick did something while the program is on its way out");
         return false;
@@ -650,7 +657,11 @@ void CheckMessage() {
         const std::vector<std::string> all = Sim::Calls();
         const auto from = std::min(all.size(), Scripted.callsAtSessionEnd);
         CheckNothingTaken(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()));
-        if (b.msg.message == WM_TIMER) LastTick = b.now;
+        if (b.msg.message == WM_TIMER) {
+            LastTick = b.now;
+            TrayCallsSinceTick = 0;
+        }
+        TrayCallsSinceTick += Count(calls, "Shell_NotifyIconA(");
         return;
     }
     if (b.leaving && Scripted.sessionEnded) CheckNothingTaken(calls);
@@ -660,6 +671,7 @@ void CheckMessage() {
     }
     if (Count(calls, "Shell_NotifyIconA(") > 0) LossUnknown = false;
     const bool tick = b.msg.message == WM_TIMER;
+    if (!tick) TrayCallsSinceTick += Count(calls, "Shell_NotifyIconA(");
     const bool shown = tick && CheckTick(calls);
     if (!tick) {
         // Watching switched off ends the display request, and only that.
@@ -827,7 +839,7 @@ void Waiting() {
         CheckOpenedDialogs();
         // Only the session's end stops the ticks, the program's own end aside.
         if (!Scripted.sessionEnded)
-            Check(Sim::Now() <= (LastTick ? *LastTick : StartedAt) + TickPeriod + TickSlack(Sim::Now()),
+            Check(Sim::Now() <= (LastTick ? *LastTick : StartedAt) + TickPeriod + TickLateBy(Sim::Now()),
                   "more than a second has passed without a tick");
     }
 }
