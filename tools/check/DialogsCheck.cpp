@@ -17,7 +17,7 @@ struct DialogOf {
     const char* title;
     WORD templateId;
 };
-constexpr DialogOf Dialogs[] = {{CmdSettings, "Settings", 500}, {CmdAbout, "About Dozwell", 600}};
+constexpr DialogOf Dialogs[] = {{CmdSettings, "Settings", SettingsDialog}, {CmdAbout, "About Dozwell", AboutDialog}};
 
 INT_PTR CALLBACK CopyDlgProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 

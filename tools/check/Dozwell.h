@@ -3,6 +3,10 @@
 #pragma once
 
 #include "Platform.h"
+// The menu's commands, the dialogs' templates and the tray icon's callback
+// message, as Dozwell itself has them.
+#include "res/ResourceIds.h"
+#include "shared/WindowMessages.h"
 
 #include <windows.h>
 
@@ -18,14 +22,6 @@ struct DozwellSettings {
     int launchStart = 0;
 };
 
-// Commands of the tray menu: Exit, About..., Settings... and Dozwell Active
-// (watching on or off).
-inline constexpr WORD CmdExit = 101;
-inline constexpr WORD CmdAbout = 102;
-inline constexpr WORD CmdSettings = 103;
-inline constexpr WORD CmdActive = 104;
-// The tray icon's callback message, which carries the mouse's message.
-inline constexpr UINT TrayCallbackMessage = WM_USER;
 
 struct Dozwell {
     HANDLE process = nullptr;
