@@ -4,17 +4,17 @@ workflows with each fault planted.
     python3 tests/workflows/test_workflow_rules.py
 """
 import glob
-import importlib.util
 import os
 import re
+import runpy
+import types
 import unittest
 
 import yaml
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-spec = importlib.util.spec_from_file_location("rules", os.path.join(ROOT, "scripts", "check-workflow-rules.py"))
-rules = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(rules)
+# The checker's file name has a dash, so it is loaded by path, not imported.
+rules = types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "scripts", "check-workflow-rules.py")))
 
 PIN = "3d3c42e5aac5ba805825da76410c181273ba90b1"
 
