@@ -31,6 +31,7 @@ ctest --preset native -j "$jobs"
 
 echo "== static analysis"
 python3 scripts/check-floors.py
+python3 scripts/check-doors.py
 bash scripts/analyse.sh
 
 echo "== fuzzing"
