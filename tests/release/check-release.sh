@@ -351,6 +351,14 @@ refused "$tag for a dozwell-check.exe whose version block says $other" \
     "dozwell-check.exe's version block (FileVersion) says $other" \
     bash scripts/release-tag.sh "$tag" "$exe" "$planted/checker/dozwell-check.exe"
 
+echo "== CHANGELOG.md's form"
+# Unreleased first, and a link for each version's heading.
+headings=$(sed -n 's/^## \[\([^]]*\)\].*/\1/p' CHANGELOG.md)
+[ "$(head -n 1 <<<"$headings")" = Unreleased ] || failed "CHANGELOG.md's first section is not Unreleased"
+while read -r heading; do
+    grep -q "^\[$heading\]: " CHANGELOG.md || failed "CHANGELOG.md has no link definition for [$heading]"
+done <<<"$headings"
+
 echo "== changelogs it takes no notes from"
 # Each fixture has a section close to the one wanted, which must not be
 # taken for it.
