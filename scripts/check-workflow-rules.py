@@ -147,8 +147,9 @@ def image_problems(name, job, lookups):
     container = job.get("container")
     if container is not None:
         images.append(("its container", container.get("image") if isinstance(container, dict) else container))
-    for service, spec in (job.get("services") or {}).items():
-        images.append((f"service '{service}'", spec.get("image") if isinstance(spec, dict) else spec))
+    for service, definition in (job.get("services") or {}).items():
+        image = definition.get("image") if isinstance(definition, dict) else definition
+        images.append((f"service '{service}'", image))
     found = []
     for what, image in images:
         image = str(image)
