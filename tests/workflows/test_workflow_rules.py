@@ -119,8 +119,8 @@ CASES += [
 def release(on="[push, workflow_dispatch]", condition="    if: github.event_name == 'push'\n",
             environment="    environment: release\n", job_env="", step_env="", steps=1, more_jobs="", top_env=""):
     """A workflow whose job 'sign' has STEPS steps that use the signing secret."""
-    signing = "".join("      - env:\n          PFX: ${{ secrets.DOZWELL_SIGN_PFX }}\n" + step_env + "        run: true\n"
-                      for _ in range(steps))
+    step = "      - env:\n          PFX: ${{ secrets.DOZWELL_SIGN_PFX }}\n" + step_env + "        run: true\n"
+    signing = step * steps
     return (f"on: {on}\npermissions: {{}}\n{top_env}jobs:\n  sign:\n{condition}{environment}"
             f"    runs-on: ubuntu-24.04\n    timeout-minutes: 5\n{job_env}    steps:\n{signing}{more_jobs}")
 
@@ -157,7 +157,8 @@ CASES += [
     ("a secret in a job after one kept from a dispatch, run always",
      release(more_jobs=after(condition="    if: always()\n")), "job 'after' uses secrets (OTHER)"),
     ("all secrets, in a job that a dispatch can run",
-     release(more_jobs=after(condition="    if: always()\n    environment: release\n", secret="${{ toJSON(secrets) }}")),
+     release(more_jobs=after(condition="    if: always()\n    environment: release\n",
+                             secret="${{ toJSON(secrets) }}")),
      "job 'after' uses secrets (*)"),
     ("the token in a job that a dispatch can run",
      release(more_jobs=after(condition="    if: always()\n", secret="${{ secrets.GITHUB_TOKEN }}")), None),
