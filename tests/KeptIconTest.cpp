@@ -76,8 +76,9 @@ const Loss Losses[] = {
      .cursor = Middle,
      .before = [] { MenuCommand(5000, CmdActive); },
      .notice = true,
-     // The ticks watch nothing, but ask for the owed icon all the same.
-     .trayCalls = "ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY ADD",
+     // The ticks watch nothing, but ask for the owed icon all the same, and
+     // once it is there, modify it as at rest.
+     .trayCalls = "ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY ADD MODIFY",
      .backAt = 15000,
      .picture = InactiveIcon,
      .tip = "Dozwell Inactive"},

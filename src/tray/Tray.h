@@ -32,11 +32,13 @@ extern bool TrayIconAsked;
 void FillTrayRecord(HWND window);
 void SetTrayTip(const char* text);
 void SetTrayImage(int image);
+// Each keeps the state above; FALSE when the shell refused, unless a notice
+// nested in the call's wait has had its say since.
 BOOL AddTrayIcon();
 BOOL ModifyTrayIcon();
 BOOL DeleteTrayIcon();
 
-// At start-up, unless hidden: the first add; refused, the icon is owed.
+// At start-up, unless hidden: the first add; the icon is owed until the shell takes it.
 void PutIconInTray();
 // Makes sure the due icon is in the tray, with the picture and tip in force.
 void ShowTrayIcon();
@@ -48,5 +50,7 @@ void ShowRestingImage();
 void OfferIconToNewTaskbar();
 // The sign-in's taskbar has not taken the icon in two minutes.
 bool TaskbarWaitIsOver();
-// The program ends: no icon of it is left in the tray.
+// The program ends (Exit, the window destroyed, the session's end, the give-up,
+// the loop's end): no icon of it is left in the tray. One the shell refuses
+// to delete is asked for again at the next of these.
 void TakeIconFromTray();
