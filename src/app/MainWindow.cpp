@@ -122,6 +122,7 @@ LRESULT OnCreate(HWND window) {
 
 // The window was destroyed from outside: take the icon with it and end.
 LRESULT OnDestroy(HWND) {
+    Leaving = true;
     TakeIconFromTray();
     PostQuitMessage(0);
     return 0;

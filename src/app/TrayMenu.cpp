@@ -58,8 +58,10 @@ static void ToggleActive() {
 }
 
 // Ends the message loop; the window stays until the process ends. The icon
-// goes first, a hidden one that a visit shows too.
+// goes first, a hidden one that a visit shows too, and no notice of a new
+// taskbar puts it back meanwhile.
 static void Exit() {
+    Leaving = true;
     TakeIconFromTray();
     PostQuitMessage(0);
 }
