@@ -14,9 +14,9 @@ bool TrayIconAsked = false;
 
 // The start: a taskbar that has not come two minutes later never will.
 static DWORD StartedAt = 0;
-// Moved on by every tray call and every new taskbar. A taskbar may send its
-// notice while a call waits; if this moved meanwhile, what the notice did is
-// later than the call's answer, and stands.
+// Moved on by every tray call. A new taskbar may send its notice while a call
+// waits, and the notice asks for the icon; if this moved meanwhile, what the
+// notice did is later than the call's answer, and stands.
 static std::uint8_t TrayEvents = 0;
 
 void FillTrayRecord(HWND window) {
@@ -110,7 +110,6 @@ void ShowRestingImage() {
 
 // Ours is owed to it if it is due (hidden, only while a visit shows it).
 void OfferIconToNewTaskbar() {
-    ++TrayEvents;
     TrayIconShown = false;
     if (IconHidden != 0 && !VisitShowsIcon) return;
     TrayIconOwed = true;
