@@ -437,10 +437,13 @@ TEST_F(LateTaskbarTest, ASessionEndInsideTheFirstAddStartsNothingAndLeavesNoIcon
             StoreSettings({TopLeft, BottomRight, 3, 1});
             std::size_t endedAt = 0;
             bool waiting = false;
+            // As the end is answered: Windows may end the process then.
+            std::vector<Sim::TrayEntry> atTheEnd = {{}};
             Sim::SendAt(2000, [&] {
                 waiting = Sim::WaitingInCall();
                 Sim::EndSession(how);
                 endedAt = Sim::Calls().size();
+                atTheEnd = Sim::TrayIcons();
             });
             const int code = Run();
             ASSERT_TRUE(waiting);
@@ -448,6 +451,7 @@ TEST_F(LateTaskbarTest, ASessionEndInsideTheFirstAddStartsNothingAndLeavesNoIcon
                 EXPECT_EQ(code, 0);
             }
             EXPECT_EQ(Sim::SaverStarts(), 0);
+            EXPECT_THAT(atTheEnd, IsEmpty());
             EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
             EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
             const std::vector<std::string> afterwards(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(endedAt),
