@@ -99,7 +99,9 @@ bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
 int TrayCallsSinceTick = 0;  // by every message since the last tick began, its own included
 bool ErrorBoxClosed = false;
-// No taskbar has taken the permanent icon since the start: the sign-in's is awaited.
+// No taskbar has taken the permanent icon since the start: the sign-in's is
+// awaited. Any message's ask may end the wait: a tick's, a notice's, the
+// Active command's.
 bool Owed = false;
 // With "-noshow": the present visit has shown its picture, so its icon is due.
 bool VisitDue = false;
@@ -326,10 +328,8 @@ void CheckTrayCalls(const std::vector<std::string>& calls, bool givesUp) {
         Check(asks >= 1, "a tick with watching off did not keep the icon in the tray");
     if (!Owed) return;
     Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") == 1, "a tick did not ask for the icon that the taskbar owes");
-    if (!b.shellRefuses) {
-        Owed = false;
+    if (!b.shellRefuses)
         Check(OurIcon().has_value(), "the owed icon is not in the tray, though the shell took the tick's calls");
-    }
 }
 
 // Whenever the icon is due (the permanent one, or a "-noshow" visit's), the
@@ -715,6 +715,10 @@ void CheckMessage() {
         Owed = false;
         Check(OurIcon().has_value(), "the due icon is not in the tray after the taskbar's notice");
     }
+    // Whichever message asked: an add or a modify that the shell took has the
+    // icon in the tray, and the sign-in's taskbar has come.
+    const int asks = Count(calls, "Shell_NotifyIconA(NIM_ADD") + Count(calls, "Shell_NotifyIconA(NIM_MODIFY");
+    if (asks > 0 && !b.shellRefuses && !Scripted.shellRefuses && OurIcon()) Owed = false;
     // Told to end: from now on the program is on its way out.
     const bool toWindow = b.msg.hwnd == window && b.windowThere;
     if (toWindow && (b.msg.message == WM_CLOSE || (b.msg.message == WM_COMMAND && LOWORD(b.msg.wParam) == CmdExit)))
