@@ -18,8 +18,9 @@ extern std::int32_t IconHidden;
 // From an add that the shell took (or a modify that found the icon) to a
 // delete that it took, or to a new taskbar: the icon may be in the tray.
 extern bool TrayIconShown;
-// Due in the tray but refused by the shell: asked for on every tick and at a
-// new taskbar's notice until the shell takes it.
+// Due in the tray but not known to be there (refused, or asked for and not
+// answered yet): asked for on every tick and at a new taskbar's notice until
+// the shell takes it, and deleted at the end all the same.
 extern bool TrayIconOwed;
 // With "-noshow": the present corner visit shows the icon, from its first picture to its end.
 extern bool VisitShowsIcon;
