@@ -833,6 +833,9 @@ int CmdStandIn(const char* goFile, bool announce, bool deleteFirst)
 
 int main(int argc, char** argv)
 {
+    // Screen coordinates as the X pointer and the screenshots have them:
+    // Wine 10 scales those of a program that does not say it is DPI aware.
+    SetProcessDPIAware();
     int next = 1;
     if (next + 1 < argc && std::strcmp(argv[next], "--wait") == 0) {
         long ms = 0;
