@@ -112,8 +112,14 @@ content() {
 # file_sections EXE: "name bytes" of each section with data in the file (the
 # zeroed variables' have none: objdump's flags lack CONTENTS).
 file_sections() {
+    # Debian 13's mawk reads no hexadecimal numbers.
     "$objdump" -h "$1" | awk '
-        /^ *[0-9]+ / { name = $2; size = ("0x" $3) + 0; next }
+        function hex(text,   value, i) {
+            for (i = 1; i <= length(text); i++)
+                value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+            return value
+        }
+        /^ *[0-9]+ / { name = $2; size = hex($3); next }
         name != "" { if ($0 ~ /CONTENTS/) print name, size; name = "" }'
 }
 
