@@ -63,6 +63,9 @@ int Usage()
         "                            left top right bottom\n"
         "  trayicons                 the shown tray's icons on the screen, one\n"
         "                            line each: left top right bottom\n"
+        "  traytime                  print waiting, look every millisecond for up\n"
+        "                            to --wait MS for an icon in the shown tray,\n"
+        "                            and print when it came, in Unix seconds\n"
         "  traymove X Y              move the shown tray so that its first icon's\n"
         "                            centre lies at X Y\n"
         "  trayprobe                 add a tray icon of its own and remove it:\n"
@@ -677,6 +680,29 @@ int CmdTrayIcons()
     return Ok;
 }
 
+// For bench/startup.sh, which times a start by the icon's coming: the time
+// is taken here, on the clock the script reads, not when this process ends.
+int CmdTrayTime()
+{
+    std::printf("waiting\n");
+    std::fflush(stdout);
+    const DWORD start = GetTickCount();
+    while (TrayIcons().empty()) {
+        if (GetTickCount() - start >= WaitMs) {
+            std::printf("no icon\n");
+            return Missing;
+        }
+        Sleep(1);
+    }
+    FILETIME now = {};
+    GetSystemTimePreciseAsFileTime(&now);
+    // From 100 ns since 1601 to microseconds since 1970.
+    const unsigned long long micro =
+        ((static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) - 116444736000000000ULL) / 10;
+    std::printf("%llu.%06llu\n", micro / 1000000, micro % 1000000);
+    return Ok;
+}
+
 // For an icon that shows only while the pointer rests at a spot: the tray
 // goes where its first icon lies under that spot.
 int CmdTrayMove(const char* xText, const char* yText)
@@ -905,6 +931,8 @@ int main(int argc, char** argv)
         result = CmdTrayArea();
     else if (command == "trayicons" && count == 0)
         result = CmdTrayIcons();
+    else if (command == "traytime" && count == 0)
+        result = CmdTrayTime();
     else if (command == "traymove" && count == 2)
         result = CmdTrayMove(args[0], args[1]);
     else if (command == "trayprobe" && count == 0)
