@@ -1,7 +1,7 @@
 """Each outside effect has one door: one folder whose code alone makes the
 calls that cause it. Elsewhere in the same tree such a call is a breach,
-whatever it is wrapped in; the declarations of the platform layer are not
-calls and are not judged.
+whatever it is wrapped in; the declarations of the platform layer (folders
+or files) are not calls and are not judged.
 
     python3 scripts/check-doors.py
 
@@ -21,8 +21,12 @@ DOORS = [
     {"effect": "the shell's tray",
      "tree": "src",
      "door": "src/tray",
-     "declarations": ["src/platform"],
-     "calls": [r"\bShell_NotifyIcon\w*\s*\("]},
+     # Only the header that declares it: another file of the platform layer
+     # could call it as well as any.
+     "declarations": ["src/platform/NativeWin32.h"],
+     # The name anywhere in code, not only before a bracket: its address
+     # taken, or in a string to look it up at run time, reaches it as well.
+     "calls": [r"\bShell_NotifyIcon\w*"]},
 ]
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
