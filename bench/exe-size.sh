@@ -104,14 +104,28 @@ build() {
 content() {
     local headers
     headers=$(od -A n -t u4 -j 60 -N 4 "$1" | tr -d ' ')
-    "$objdump" -h "$1" | awk -v start="$headers" '
-        /^ *[0-9]+ / { sections++; if ($2 != ".bss") total += ("0x" $3) + 0 }
+    file_sections "$1" | awk -v start="$headers" -v sections="$("$objdump" -h "$1" | grep -cE '^ *[0-9]+ ')" '
+        { total += $2 }
         END { print start + 24 + 224 + 40 * sections + total }'
 }
 
-# sections EXE: name=bytes for each section with data in the file.
+# file_sections EXE: "name bytes" of each section with data in the file (the
+# zeroed variables' have none: objdump's flags lack CONTENTS).
+file_sections() {
+    # Debian 13's mawk reads no hexadecimal numbers.
+    "$objdump" -h "$1" | awk '
+        function hex(text,   value, i) {
+            for (i = 1; i <= length(text); i++)
+                value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+            return value
+        }
+        /^ *[0-9]+ / { name = $2; size = hex($3); next }
+        name != "" { if ($0 ~ /CONTENTS/) print name, size; name = "" }'
+}
+
+# sections EXE: name and bytes of each section with data in the file.
 sections() {
-    "$objdump" -h "$1" | awk '/^ *[0-9]+ / && $2 != ".bss" { printf "%s %d  ", $2, ("0x" $3) + 0 }'
+    file_sections "$1" | awk '{ printf "%s %d  ", $1, $2 }'
 }
 
 # row EXE LABEL AGAINST: its size, and what it saves against AGAINST bytes.

@@ -10,8 +10,9 @@
 # starts, as on a desktop where Wine is already running. Each exe is started
 # once uncounted, then the two take turns (which one goes first alternates).
 # For every start:
-#   - the time from launching `wine EXE` to the tray icon being present (the
-#     shell's tray window mapped), polled as fast as xdotool answers;
+#   - the time from launching `wine EXE` to the tray icon being present in
+#     the shown tray, as WineDriver's traytime sees it, started beforehand and
+#     looking every millisecond;
 #   - one second later, the Wine process's resident memory (VmRSS) and its
 #     private memory (Private_Clean + Private_Dirty of smaps_rollup);
 #   - then WM_CLOSE ends it, and the next start waits until the icon is gone.
@@ -54,14 +55,14 @@ pid_of() {
 
 # one_start EXE NAME: prints "milliseconds rss-KiB private-KiB".
 one_start() {
-    local exe=$1 name=$2 begin ready limit pid rss private
+    local exe=$1 name=$2 begin ready pid rss private waiter seen=$E2E_WORK/$2.seen
+    WINEDEBUG=-all wine "$E2E_DRIVER" --wait 20000 traytime </dev/null >"$seen" 2>/dev/null &
+    waiter=$!
+    e2e_poll 10 grep -q '^waiting' "$seen" || e2e_abort "$name: WineDriver traytime did not start"
     begin=$EPOCHREALTIME
     e2e_start "$name" "$exe" >&2
-    limit=$((${begin%.*} + 20))
-    until e2e_tray_visible; do
-        [ "${EPOCHREALTIME%.*}" -lt "$limit" ] || e2e_abort "$name: no tray icon within 20 s"
-    done
-    ready=$EPOCHREALTIME
+    wait "$waiter" || e2e_abort "$name: no tray icon within 20 s"
+    ready=$(tail -n 1 "$seen" | tr -d '\r')
     sleep 1
     pid=$(pid_of "$exe") || e2e_abort "$name: no process found"
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")

@@ -7,7 +7,16 @@
    program's variables (writable), the zeroed variables (writable, no file
    bytes), the resources, the relocations. Anything else (static
    constructors, thread-local storage, exception tables) would arrive as a
-   section of its own, which the exe checks in tests/exe/ reject. */
+   section of its own, which the exe checks in tests/exe/ reject.
+
+   ld gives a section whose name it knows (.idata, .bss, .data, ...) the
+   rights it deems right for that name, and these differ between versions:
+   .idata is writable in ld 2.40 and read-only in 2.44. The two writable
+   sections therefore have names ld knows nothing of, and take their rights
+   from what they hold: anything writable makes the section writable. The
+   cost is cosmetic: the header's SizeOfUninitializedData, which ld counts
+   from .bss alone and no loader reads, is 0. tests/exe/SectionRights.py
+   holds every section's rights to what the map put in it. */
 SECTIONS
 {
   . = SIZEOF_HEADERS;
@@ -17,17 +26,21 @@ SECTIONS
     *(.text) *(SORT(.text$*)) *(.text.*)
     *(.rdata) *(SORT(.rdata$*))
   }
-  /* ld takes the import directory from the section of this name; it starts
-     with the descriptors, and the loader walks them to the empty one. */
-  .idata BLOCK(__section_alignment__) :
+  /* ld finds the import directory from a section named .idata, or else
+     from symbols of these names, which it takes for addresses relative to
+     the image base: the descriptors up to the empty one (.idata$2 to
+     .idata$4), and the address table (.idata$5 to .idata$6). */
+  .rwdata BLOCK(__section_alignment__) :
   {
+    ".idata$2" = ABSOLUTE(. - __image_base__);
     KEEP (SORT(*)(.idata$2))
     KEEP (SORT(*)(.idata$3))
     LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
+    ".idata$4" = ABSOLUTE(. - __image_base__);
     KEEP (SORT(*)(.idata$4))
-    __IAT_start__ = .;
+    ".idata$5" = ABSOLUTE(. - __image_base__);
     KEEP (SORT(*)(.idata$5))
-    __IAT_end__ = .;
+    ".idata$6" = ABSOLUTE(. - __image_base__);
     KEEP (SORT(*)(.idata$6))
     /* A DLL's name is in the closing member (NAMEt.o) of its import
        library. Every function's member adds 4 bytes here that only tie it
@@ -37,7 +50,7 @@ SECTIONS
     KEEP (*.a:*t.o(.idata$7))
     *(.data) *(SORT(.data$*))
   }
-  .bss BLOCK(__section_alignment__) :
+  .rwzero BLOCK(__section_alignment__) :
   {
     *(.bss) *(SORT(.bss$*)) *(COMMON)
   }

@@ -13,7 +13,7 @@ build=build/fuzz  # the fuzz preset's
 fuzzers=(settings noshow watch program)
 declare -A max_len=([settings]=4096 [noshow]=100000 [watch]=4096 [program]=1024)
 
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (Debian: clang, libclang-rt-14-dev)" >&2; exit 2; }
+command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (Debian: clang, libclang-rt-dev)" >&2; exit 2; }
 
 echo "== fuzz: build ($build)"
 cmake --preset fuzz >/dev/null

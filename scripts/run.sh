@@ -20,8 +20,10 @@ if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
     shopt -s nocasematch
     [[ "$*" == *-noshow ]] && echo "   (with -noshow the icon is there only while the pointer rests in a corner)"
     shopt -u nocasematch
-    # Wine's fixme notes say nothing about Dozwell.
+    # Wine's fixme notes say nothing about Dozwell; Debian 13's wineserver
+    # aborts with TMPDIR set.
     export WINEDEBUG=${WINEDEBUG:-fixme-all}
+    unset TMPDIR
     rc=0
     wine "$exe" "$@" || rc=$?
     echo "== Dozwell ended with exit code $rc"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing Dozwell needs on Debian, and nothing that
-# is already there. Safe to run again.
+# Installs what building and testing Dozwell needs on Debian 12 or 13, and
+# nothing that is already there. Safe to run again.
 #   scripts/setup.sh          everything (builds, tests, analysis, and the
 #                             workflow validator, so that the tests need no network)
 #   scripts/setup.sh run      just what building and running Dozwell.exe needs
@@ -8,10 +8,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-all}
+
+# The package names below are those that Debian 12 and 13 both have; any
+# other system may name, split or lack them.
+release=unknown
+if [ -r /etc/os-release ]; then
+    release=$(. /etc/os-release && echo "${ID:-unknown} ${VERSION_ID:-}")
+fi
+case $release in
+    "debian 12" | "debian 13") ;;
+    *)
+        echo "setup: this script installs packages on Debian 12 or 13 only, and this system is" \
+             "'${release% }' (from /etc/os-release); install the packages it lists by hand" >&2
+        exit 1
+        ;;
+esac
 run_packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
               wine wine32:i386 xvfb xdotool x11-xserver-utils x11-utils imagemagick bc)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev cppcheck clang-tidy valgrind python3-pefile python3-yaml osslsigncode openssl)
+               clang libclang-rt-dev cppcheck clang-tidy valgrind python3-pefile python3-yaml osslsigncode openssl)
 
 case $mode in
     run) wanted=("${run_packages[@]}") ;;

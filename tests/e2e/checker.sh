@@ -1,7 +1,7 @@
 #!/bin/bash
 # dozwell-check.exe under Wine, against the built Dozwell.exe: no check
-# fails, each gives the verdict the table of expected verdicts has for Wine 8
-# (held against it by the checker's own comparer), and the user's settings,
+# fails, each gives the verdict the table of expected verdicts has for the
+# Wine it runs under (held against it by the checker's own comparer), and the user's settings,
 # screen saver, its on/off setting, the cursor and the RunOnce key are as
 # before the run: after a whole run; after one that stopped with exit code 2
 # because Dozwell could not be started; after one that Ctrl+C ended in a
@@ -11,14 +11,18 @@
 # a user who changes things before that sign-in: what the user changed is
 # kept. The whole run's log goes to CHECKER_LOG.
 #
-# Arguments: Dozwell.exe WineDriver.exe dozwell-check.exe EXPECTED.txt
+# Arguments: Dozwell.exe WineDriver.exe dozwell-check.exe EXPECTED-FOLDER,
+# whose wine-N.txt is the table for Wine N.
 . "$(dirname "$0")/lib.sh"
 e2e_init checker "$1" "$2"
-if [ ! -f "${3:-}" ] || [ ! -f "${4:-}" ]; then
-    e2e_abort "usage: $0 Dozwell.exe WineDriver.exe dozwell-check.exe EXPECTED.txt"
+if [ ! -f "${3:-}" ] || [ ! -d "${4:-}" ]; then
+    e2e_abort "usage: $0 Dozwell.exe WineDriver.exe dozwell-check.exe EXPECTED-FOLDER"
 fi
 CHECKER=$(realpath "$3")
-EXPECTED=$(realpath "$4")
+wine_version=$(wine --version)
+EXPECTED=$(realpath "$4")/wine-$(sed -n 's/^wine-\([0-9]*\).*/\1/p' <<<"$wine_version").txt
+[ -f "$EXPECTED" ] || e2e_abort "no table of expected verdicts for $wine_version: $EXPECTED"
+e2e_log "$wine_version: the verdicts of $(basename "$EXPECTED")"
 [ -n "${CHECKER_LOG:-}" ] && rm -f "$CHECKER_LOG"
 e2e_start_x 800x600
 e2e_prefix

@@ -270,14 +270,11 @@ e2e_pointer_at() {
     [ "$(e2e_pointer)" = "$1 $2" ]
 }
 
-# e2e_x_window_visible NAME: a mapped X window with exactly that name.
-e2e_x_window_visible() {
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
-
 # ---- Wine prefix and programs ---------------------------------------------------
 
 e2e_wine_env() {
+    # Debian 13's wineserver aborts with TMPDIR set.
+    unset TMPDIR
     export WINEARCH=win32
     export WINEDEBUG=${E2E_WINEDEBUG:--all}
     # No Mono or Gecko installers, and no menu entries written into HOME.
@@ -383,11 +380,42 @@ e2e_driver_prints() {
     [ "$(e2e_driver "$@")" = "$expected" ]
 }
 
+# Wine 10 forwards these calls to ntdll, and its relay trace shows them under
+# the name they are forwarded to (read from its user32.dll's exports); Wine
+# 8 shows them under their own.
+E2E_RELAY_FORWARDS=(
+    "user32.DefWindowProcA ntdll.NtdllDefWindowProc_A"
+    "user32.DefWindowProcW ntdll.NtdllDefWindowProc_W"
+    "user32.DefDlgProcA ntdll.NtdllDialogWndProc_A"
+    "user32.DefDlgProcW ntdll.NtdllDialogWndProc_W"
+)
+
+# e2e_relay_names CALL: CALL, and the name it is forwarded to if any.
+e2e_relay_names() {
+    local pair
+    echo "$1"
+    for pair in "${E2E_RELAY_FORWARDS[@]}"; do
+        [ "${pair% *}" = "$1" ] && echo "${pair#* }"
+    done
+}
+
 # e2e_relay_include CALLS: name the calls that WINEDEBUG=+relay traces, e.g.
-# "user32.DefWindowProcA;user32.SystemParametersInfoA".
+# "user32.DefWindowProcA;user32.SystemParametersInfoA", each under either name.
 e2e_relay_include() {
-    WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$1" /f \
-        >/dev/null 2>>"$E2E_WORK/driver.err" || e2e_abort "cannot set RelayInclude"
+    local calls call names=()
+    IFS=';' read -r -a calls <<<"$1"
+    for call in "${calls[@]}"; do
+        mapfile -t -O "${#names[@]}" names < <(e2e_relay_names "$call")
+    done
+    WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
+        /d "$(IFS=';'; echo "${names[*]}")" /f >/dev/null 2>>"$E2E_WORK/driver.err" || e2e_abort "cannot set RelayInclude"
+}
+
+# e2e_relay_call CALL: the pattern of the trace's "Call CALL(" under either name.
+e2e_relay_call() {
+    local names
+    names=$(e2e_relay_names "$1" | sed 's/\./\\./g' | paste -s -d '|')
+    echo "Call ($names)\\("
 }
 
 # e2e_relay_count NAME PATTERN: lines of NAME.err that match PATTERN.
@@ -413,24 +441,26 @@ e2e_start_dozwell() {
 # ---- tray ---------------------------------------------------------------------------
 
 # Without a tray manager on the display, Wine's explorer shows the icons in
-# a window of its own, mapped only while it holds at least one icon.
-E2E_TRAY="Wine System Tray"
+# a window of its own (Wine 8: "Wine System Tray"; Wine 10: its taskbar
+# window), shown only while it holds at least one icon. WineDriver finds it
+# through Win32: Wine 10 leaves a hidden window's X window mapped.
 
+# e2e_tray_visible: a tray is shown, with at least one icon in it.
 e2e_tray_visible() {
-    e2e_x_window_visible "$E2E_TRAY"
+    e2e_driver_quiet trayicons
 }
 
-# e2e_tray_icon_xy: the centre of the first icon in the tray window.
+# e2e_tray_icon_xy: the centre of the first icon in the tray.
 e2e_tray_icon_xy() {
-    # getwindowgeometry --shell sets WINDOW, X, Y, WIDTH, HEIGHT and SCREEN.
-    # shellcheck disable=SC2034
-    local id x y X Y WIDTH HEIGHT SCREEN WINDOW
-    id=$(xdotool search --onlyvisible --name "^$E2E_TRAY\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] || return 1
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    x=$((X + 10))
-    y=$((Y + HEIGHT / 2))
-    echo "$x $y"
+    local icons left top right bottom
+    icons=$(e2e_driver trayicons) || return 1
+    read -r left top right bottom <<<"$icons"
+    echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
+}
+
+# e2e_tray_move X Y: the tray moved so that its first icon's centre lies at X Y.
+e2e_tray_move() {
+    e2e_driver_quiet traymove "$1" "$2" && e2e_poll 2 e2e_tray_icon_at "$1" "$2"
 }
 
 # e2e_tray_click BUTTON [COUNT]: click the tray icon with the X pointer
@@ -463,12 +493,9 @@ e2e_wait_dialog() {
 # shows. With X Y the tray window is first moved so that its icon lies under
 # that point, for an icon that exists only while the pointer rests there.
 e2e_tray_tip() {
-    local xy id
+    local xy
     if [ $# -eq 2 ]; then
-        id=$(xdotool search --onlyvisible --name "^$E2E_TRAY\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] || return 1
-        xdotool windowmove "$id" $(($1 - 10)) $(($2 - 10)) || return 1
-        e2e_poll 2 e2e_tray_icon_at "$1" "$2" || return 1
+        e2e_tray_move "$1" "$2" || return 1
         e2e_mouse "$1" "$2" || return 1
     else
         xy=$(e2e_tray_icon_xy) || return 1
@@ -513,22 +540,16 @@ E2E_ICON_PICTURES=(
     "NeverIcon|7,5=ff0000 9,6=800000 8,13=800000 4,5=000000 5,5=000000 7,14=808080"
 )
 
-# e2e_tray_window: the X window id of the mapped tray window.
-e2e_tray_window() {
-    local id
-    id=$(xdotool search --onlyvisible --name "^$E2E_TRAY\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] && echo "$id"
-}
-
-# e2e_tray_shot FILE: a screenshot of the tray window alone.
+# e2e_tray_shot FILE: a screenshot of the tray's client area alone.
 e2e_tray_shot() {
-    local id
-    id=$(e2e_tray_window) || return 1
-    import -window "$id" "$1" 2>/dev/null
+    local area left top right bottom
+    area=$(e2e_driver trayarea) || return 1
+    read -r left top right bottom <<<"$area"
+    import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$1" 2>/dev/null
 }
 
 # e2e_icon_in_shot FILE: which of the four tray pictures the first icon in a
-# screenshot of the tray window shows: its name, or "unknown ..." with what
+# screenshot of the tray shows: its name, or "unknown ..." with what
 # was seen. The icon is found by its grey casing, whose top-left corner is
 # the topmost, leftmost grey pixel, and whose top edge, 14 pixels at 1:1,
 # gives the scale in case the shell enlarges the icon (by 1.5 at 150 %,
@@ -574,7 +595,7 @@ e2e_icon_in_shot() {
 }
 
 # e2e_tray_picture: which picture the tray icon shows now ("none" without a
-# tray window). The screenshot is kept as tray.png in the work directory.
+# tray shown). The screenshot is kept as tray.png in the work directory.
 e2e_tray_picture() {
     local file="$E2E_WORK/tray.png"
     e2e_tray_shot "$file" || { echo none; return 0; }

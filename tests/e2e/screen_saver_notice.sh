@@ -14,7 +14,7 @@ e2e_relay_include "user32.DefWindowProcA;shell32.ShellExecuteA;user32.MessageBox
 TITLE=Dozwell
 MIDDLE_X=$((E2E_SCREEN_W / 2))
 MIDDLE_Y=$((E2E_SCREEN_H / 2))
-SAVER_START='Call user32\.DefWindowProcA\([0-9A-Fa-f]+,00000112,0000f140,00000000\)'
+SAVER_START="$(e2e_relay_call user32.DefWindowProcA)[0-9A-Fa-f]+,00000112,0000f140,00000000\)"
 SETTINGS_OPENED='Call shell32\.ShellExecuteA\(.*control\.exe.*desk\.cpl,,@screensaver'
 # MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST, the type being
 # the last argument. Wine draws a topmost box like any other.

@@ -15,7 +15,7 @@ e2e_relay_include "user32.DefWindowProcA;user32.GetCursorPos;user32.SystemParame
 MIDDLE_X=$((E2E_SCREEN_W / 2))
 MIDDLE_Y=$((E2E_SCREEN_H / 2))
 TICK='Call user32\.GetCursorPos\('
-SAVER_START='Call user32\.DefWindowProcA\([0-9A-Fa-f]+,00000112,0000f140,00000000\)'
+SAVER_START="$(e2e_relay_call user32.DefWindowProcA)[0-9A-Fa-f]+,00000112,0000f140,00000000\)"
 SAVER_FLAG='Call user32\.SystemParametersInfoA\(00000011,'
 LOG=$E2E_WORK/app.err
 

@@ -56,7 +56,7 @@ e2e_start_dozwell app -noshow
 e2e_mouse 0 0
 e2e_poll 4 e2e_tray_visible || e2e_fail "$label: no icon in the Sleep Now corner"
 # Where the shell puts its window, the picture may be off the screen.
-xdotool windowmove "$(e2e_tray_window)" "$MIDDLE_X" "$MIDDLE_Y"
+e2e_tray_move "$MIDDLE_X" "$MIDDLE_Y" || e2e_fail "$label: cannot move the tray"
 e2e_expect_picture 4 NowIcon "$label: the Sleep Now picture"
 e2e_mouse "$CORNER_X" "$CORNER_Y"
 e2e_expect_picture 3 NeverIcon "$label: the Sleep Never picture"

@@ -10,7 +10,7 @@ set(SIZE_LIMIT 12800)
 # The exe's sections. Anything a runtime would have to serve (static
 # constructors, thread-local storage, exception tables) comes as a section
 # of its own and fails here.
-set(ALLOWED_SECTIONS .text .idata .bss .rsrc .reloc)
+set(ALLOWED_SECTIONS .text .rwdata .rwzero .rsrc .reloc)
 
 function(objdump out)
     execute_process(COMMAND ${OBJDUMP} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)

@@ -59,6 +59,15 @@ int Usage()
         "  saver                     SPI_GETSCREENSAVEACTIVE as 0 or 1\n"
         "  screen                    screen width and height\n"
         "  cursor [X Y]              print, or set, the cursor position\n"
+        "  trayarea                  the shown tray's client area on the screen:\n"
+        "                            left top right bottom\n"
+        "  trayicons                 the shown tray's icons on the screen, one\n"
+        "                            line each: left top right bottom\n"
+        "  traytime                  print waiting, look every millisecond for up\n"
+        "                            to --wait MS for an icon in the shown tray,\n"
+        "                            and print when it came, in Unix seconds\n"
+        "  traymove X Y              move the shown tray so that its first icon's\n"
+        "                            centre lies at X Y\n"
         "  trayprobe                 add a tray icon of its own and remove it:\n"
         "                            prints added or refused\n"
         "  traydelete                take Dozwell's icon out of the tray, as a\n"
@@ -589,6 +598,138 @@ int CmdTrayProbe()
 
 constexpr const char* TrayClass = "Shell_TrayWnd";
 
+// With no tray manager on the display, Wine's explorer shows the icons in a
+// window of its own: Wine 8 in one titled "Wine System Tray", Wine 10 in its
+// taskbar window, of the taskbar's class. Each is shown only while it holds
+// an icon. Its X window may stay mapped with its last picture once hidden,
+// so only Win32 tells whether it shows.
+BOOL CALLBACK MatchTray(HWND window, LPARAM param)
+{
+    RECT client = {};
+    if (!IsWindowVisible(window) || !GetClientRect(window, &client) || IsRectEmpty(&client))
+        return TRUE;
+    if (ClassOf(window) != TrayClass && TextOf(window) != "Wine System Tray")
+        return TRUE;
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
+HWND ShownTray()
+{
+    HWND tray = nullptr;
+    EnumWindows(MatchTray, reinterpret_cast<LPARAM>(&tray));
+    return tray;
+}
+
+bool IsTrayIconClass(const std::string& className)
+{
+    return className == "__wine_tray_icon" || className == "__winex11_tray_icon";
+}
+
+BOOL CALLBACK CollectTrayIcon(HWND window, LPARAM param)
+{
+    RECT rect = {};
+    if (IsWindowVisible(window) && IsTrayIconClass(ClassOf(window)) && GetWindowRect(window, &rect) &&
+        !IsRectEmpty(&rect))
+        reinterpret_cast<std::vector<RECT>*>(param)->push_back(rect);
+    return TRUE;
+}
+
+// The shown tray's icons on the screen, left to right.
+std::vector<RECT> TrayIcons()
+{
+    std::vector<RECT> icons;
+    if (HWND tray = ShownTray())
+        EnumChildWindows(tray, CollectTrayIcon, reinterpret_cast<LPARAM>(&icons));
+    std::sort(icons.begin(), icons.end(), [](const RECT& a, const RECT& b) {
+        return a.left != b.left ? a.left < b.left : a.top < b.top;
+    });
+    return icons;
+}
+
+void PrintRect(const RECT& rect)
+{
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
+                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+}
+
+// Where the tray's picture is: its client area on the screen.
+int CmdTrayArea()
+{
+    HWND tray = ShownTray();
+    if (!tray) {
+        std::printf("no tray shown\n");
+        return Missing;
+    }
+    RECT client = {};
+    GetClientRect(tray, &client);
+    MapWindowPoints(tray, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    PrintRect(client);
+    return Ok;
+}
+
+int CmdTrayIcons()
+{
+    const std::vector<RECT> icons = TrayIcons();
+    if (icons.empty()) {
+        std::printf("no icon in a shown tray\n");
+        return Missing;
+    }
+    for (const RECT& icon : icons)
+        PrintRect(icon);
+    return Ok;
+}
+
+// For bench/startup.sh, which times a start by the icon's coming: the time
+// is taken here, on the clock the script reads, not when this process ends.
+int CmdTrayTime()
+{
+    std::printf("waiting\n");
+    std::fflush(stdout);
+    const DWORD start = GetTickCount();
+    while (TrayIcons().empty()) {
+        if (GetTickCount() - start >= WaitMs) {
+            std::printf("no icon\n");
+            return Missing;
+        }
+        Sleep(1);
+    }
+    FILETIME now = {};
+    GetSystemTimePreciseAsFileTime(&now);
+    // From 100 ns since 1601 to microseconds since 1970.
+    const unsigned long long micro =
+        ((static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) - 116444736000000000ULL) / 10;
+    std::printf("%llu.%06llu\n", micro / 1000000, micro % 1000000);
+    return Ok;
+}
+
+// For an icon that shows only while the pointer rests at a spot: the tray
+// goes where its first icon lies under that spot.
+int CmdTrayMove(const char* xText, const char* yText)
+{
+    long x = 0, y = 0;
+    if (!ParseNumber(xText, x) || !ParseNumber(yText, y))
+        return Usage();
+    HWND tray = ShownTray();
+    const std::vector<RECT> icons = TrayIcons();
+    if (!tray || icons.empty()) {
+        std::printf("no icon in a shown tray\n");
+        return Missing;
+    }
+    RECT window = {};
+    GetWindowRect(tray, &window);
+    const RECT& icon = icons.front();
+    const long left = window.left + x - (icon.left + icon.right) / 2;
+    const long top = window.top + y - (icon.top + icon.bottom) / 2;
+    if (!SetWindowPos(tray, nullptr, static_cast<int>(left), static_cast<int>(top), 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        std::printf("not moved\n");
+        return Missing;
+    }
+    std::printf("moved\n");
+    return Ok;
+}
+
 // Dozwell's own record: its window and icon id 1 name the icon to the shell.
 bool DeleteAppIcon()
 {
@@ -640,23 +781,22 @@ DWORD WINAPI DeleteAppIconThread(void*)
     return DeleteAppIcon() ? 1 : 0;
 }
 
-// Wine's tray answers a delete only about 2 s after it took the icon away
-// (and its X window goes about as late), time enough for Dozwell's tick to
-// add it again. So the delete runs on a thread of its own, and the icon
-// counts as gone as soon as Wine's tray window hides, its last icon gone;
-// or else when the delete is answered.
+// Wine's tray answers a delete only about 2 s after it took the icon away,
+// time enough for Dozwell's tick to add it again. So the delete runs on a
+// thread of its own, and the icon counts as gone as soon as the tray shows
+// one icon fewer; or else when the delete is answered.
 bool DeleteAppIconNow()
 {
-    HWND tray = FindWindowA(nullptr, "Wine System Tray");
-    if (!tray || !IsWindowVisible(tray))
+    const std::size_t before = TrayIcons().size();
+    if (before == 0)
         return false;
     HANDLE thread = CreateThread(nullptr, 0, DeleteAppIconThread, nullptr, 0, nullptr);
     if (!thread)
         return false;
     const DWORD start = GetTickCount();
-    while (IsWindowVisible(tray) && GetTickCount() - start < 3000)
+    while (TrayIcons().size() >= before && GetTickCount() - start < 3000)
         Sleep(1);
-    DWORD deleted = !IsWindowVisible(tray);
+    DWORD deleted = TrayIcons().size() < before;
     if (!deleted && WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0)
         GetExitCodeThread(thread, &deleted);
     CloseHandle(thread);
@@ -719,6 +859,9 @@ int CmdStandIn(const char* goFile, bool announce, bool deleteFirst)
 
 int main(int argc, char** argv)
 {
+    // Screen coordinates as the X pointer and the screenshots have them:
+    // Wine 10 scales those of a program that does not say it is DPI aware.
+    SetProcessDPIAware();
     int next = 1;
     if (next + 1 < argc && std::strcmp(argv[next], "--wait") == 0) {
         long ms = 0;
@@ -784,6 +927,14 @@ int main(int argc, char** argv)
         result = CmdScreen();
     else if (command == "cursor")
         result = CmdCursor(count, args);
+    else if (command == "trayarea" && count == 0)
+        result = CmdTrayArea();
+    else if (command == "trayicons" && count == 0)
+        result = CmdTrayIcons();
+    else if (command == "traytime" && count == 0)
+        result = CmdTrayTime();
+    else if (command == "traymove" && count == 2)
+        result = CmdTrayMove(args[0], args[1]);
     else if (command == "trayprobe" && count == 0)
         result = CmdTrayProbe();
     else if (command == "traydelete" && count == 0)
