@@ -23,6 +23,20 @@ DOORS = [
      "door": "src/tray",
      "declarations": ["src/platform"],
      "calls": [r"\bShell_NotifyIcon\w*\s*\("]},
+    {"effect": "every change the checker makes to the machine",
+     "tree": "tools/check",
+     "door": "tools/check/changes",
+     "declarations": [],
+     # The registry's writes, a screen-saver parameter set (an SPI_SET...
+     # action; the SPI_GET... reads are anyone's), the cursor moved, by
+     # position or by input, and a process started.
+     "calls": [r"\bRegSetValue\w*\s*\(",
+               r"\bRegDelete\w*\s*\(",
+               r"\bRegCreateKey\w*\s*\(",
+               r"\bSystemParametersInfo\w*\s*\(\s*SPI_SET",
+               r"\bSetCursorPos\s*\(",
+               r"\bSendInput\s*\(",
+               r"\bCreateProcess\w*\s*\("]},
 ]
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
@@ -48,18 +62,20 @@ def main():
                 continue
             with open(path, encoding="utf-8") as source:
                 code = COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), source.read())
-            for number, line in enumerate(code.split("\n"), 1):
-                for call in calls:
-                    if not call.search(line):
-                        continue
+            # Over the whole text, so that a call whose arguments start on
+            # the next line is found too.
+            for call in calls:
+                for found in call.finditer(code):
+                    number = code.count("\n", 0, found.start()) + 1
                     where = f"{os.path.relpath(path, ROOT)}:{number}"
                     if inside(path, door["door"]):
                         users.append(where)
                     else:
-                        breaches.append(f"{where} reaches {door['effect']} past its door, {door['door']}/: "
-                                        f"{line.strip()}")
+                        line = code.split("\n")[number - 1].strip()
+                        breaches.append(((where.split(":")[0], number),
+                                         f"{where} reaches {door['effect']} past its door, {door['door']}/: {line}"))
         print(f"{door['effect']}: only {door['door']}/ ({len(users)} calls there)")
-    for breach in breaches:
+    for _, breach in sorted(breaches):
         print(f"check-doors: {breach}", file=sys.stderr)
     if breaches:
         sys.exit(1)

@@ -3,8 +3,8 @@
 // thing's first state, and what the checker is about to make it, before the
 // thing changes; the end of a run removes it; a later put-back does what it
 // lists once, and keeps what the user changed since.
-#include "tools/check/Journal.h"
-#include "tools/check/Restorer.h"
+#include "restore/Journal.h"
+#include "restore/Restorer.h"
 
 #include <gtest/gtest.h>
 

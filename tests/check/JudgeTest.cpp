@@ -1,7 +1,7 @@
 // The verdicts of the checks whose controls only Windows can answer: each
 // control, when the system fails it, turns the verdict into a SKIP, and a
 // Dozwell that does not do its part fails only where the control passed.
-#include "tools/check/Judge.h"
+#include "judges/Judge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The checker's command line: each mode, the options of a check run and
 // what is refused, with the reason the usage text is shown for.
-#include "tools/check/Options.h"
+#include "run/Options.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // thing is the one put back, whatever the checker did to it later, but only
 // while the thing still holds what the checker made it; what was changed
 // since the run is the user's and stays.
-#include "tools/check/RestoreList.h"
+#include "restore/RestoreList.h"
 
 #include <gtest/gtest.h>
 

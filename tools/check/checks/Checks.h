@@ -1,0 +1,22 @@
+// The checks, each part against a Dozwell of its own with its settings key
+// written by the check. Each reports one verdict per check of its group.
+#pragma once
+
+#include "win32/Platform.h"
+
+#include <string>
+
+void CheckStart(const Context& context);
+void CheckDialogs(const Context& context);
+void CheckSleepNow(const Context& context);
+void CheckSleepNever(const Context& context);
+void CheckNoScreenSaver(const Context& context);
+void CheckRestartManager(const Context& context);
+void CheckExit(const Context& context);
+void CheckSoak(const Context& context);
+void CheckShellRestart(const Context& context);
+
+// For the DPI check: this process declared per-monitor awareness v2 (or
+// why not), and the hidden mode in which a copy of it declares nothing.
+void DeclarePerMonitorV2();
+int RunDpiControl();
