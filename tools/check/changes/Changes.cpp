@@ -1,56 +1,70 @@
 #include "changes/Changes.h"
 
+#include "changes/JournalFolder.h"
 #include "changes/Journaled.h"
 #include "changes/Lock.h"
-#include "changes/RegistryWrites.h"
+#include "restore/Kinds.h"
 #include "win32/LiveSettings.h"
+#include "win32/Platform.h"
 #include "win32/RegistryRead.h"
-#include "win32/Wait.h"
+
+#include <algorithm>
 
 namespace {
 
-// The value made WANTED (none: deleted), and the journal told what it holds
-// after, should the change not take.
-bool ChangeValueLocked(const std::string& key, const std::string& name,
-                       const std::optional<check::RegistryValue>& wanted) {
-    const auto present = ReadValue(key, name);
-    BeforeChangeLocked(check::SavedValue{key, name, present, wanted});
-    const bool changed = wanted ? WriteValue(key, *wanted) : DeleteValue(key, name);
-    if (const auto now = ReadValue(key, name); !check::SameValue(now, wanted))
-        BeforeChangeLocked(check::SavedValue{key, name, present, now});
-    return changed;
+std::vector<check::Target> Planned = {check::Target::PutBackEntry};
+
+check::Registry Now() { return {.value = ReadValue, .key = ReadKeyContents}; }
+
+check::Point CursorNow() {
+    POINT now = {};
+    GetCursorPos(&now);
+    return {now.x, now.y};
 }
 
 }  // namespace
 
+void PlanChanges(const std::vector<check::Planned>& planned) {
+    Locked locked;
+    for (const auto& plan : planned) Planned.push_back(plan.target);
+}
+
+void NoteLocked(const check::Saved& present) {
+    const auto target = check::TargetOf(present);
+    if (!target || std::find(Planned.begin(), Planned.end(), *target) == Planned.end())
+        StopLocked("the checker was about to change " + check::Named(present) +
+                   ", which it did not list when it started; it changes nothing it has not listed");
+    if (Restorer().Note(present) != check::Made::Yes)
+        StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) + ")" +
+                   ", and without it the checker changes nothing");
+}
+
+bool MakeLocked(const check::Saved& change) {
+    NoteLocked(change);
+    return Restorer().Change(change) == check::Made::Yes;
+}
+
 bool ChangeValue(const std::string& key, const check::RegistryValue& value) {
     Locked locked;
-    return ChangeValueLocked(key, value.name, value);
+    return MakeLocked(check::ValueChange(key, value.name, value, Now()));
 }
 
 bool RemoveValue(const std::string& key, const std::string& name) {
     Locked locked;
-    return ChangeValueLocked(key, name, std::nullopt);
+    return MakeLocked(check::ValueChange(key, name, std::nullopt, Now()));
 }
 
 bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
     Locked locked;
-    // Outermost first, so that each goes after the keys inside it.
-    for (std::size_t slash = key.find('\\'); slash != std::string::npos; slash = key.find('\\', slash + 1))
-        if (const std::string parent = key.substr(0, slash); !ReadKey(parent))
-            BeforeChangeLocked(check::SavedKey{parent, std::nullopt, {}});
-    const auto present = ReadKey(key);
-    BeforeChangeLocked(check::SavedKey{key, present, values});
-    bool written = ClearKey(key);
-    for (const auto& value : values) written = WriteValue(key, value) && written;
-    if (const auto now = ReadKey(key); now && *now != values) BeforeChangeLocked(check::SavedKey{key, present, *now});
-    return written;
+    bool made = true;
+    for (const auto& change : check::KeyChanges(key, values, Now())) made = MakeLocked(change) && made;
+    return made;
 }
 
 bool SetScreenSaverFlag(bool on) {
     Locked locked;
-    BeforeChangeLocked(check::SavedFlag{ScreenSaverFlag()});
-    return SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, on ? TRUE : FALSE, nullptr, 0) != FALSE;
+    const bool now = ScreenSaverFlag();
+    return MakeLocked(check::SavedFlag{now, on});
 }
 
 bool SetScreenSaverLock(bool on) {
@@ -58,30 +72,27 @@ bool SetScreenSaverLock(bool on) {
     DWORD error = 0;
     const auto now = ScreenSaverLock(error);
     if (!now) return false;
-    BeforeChangeLocked(check::SavedLock{*now});
-    SystemParametersInfoA(SPI_SETSCREENSAVESECURE, on ? TRUE : FALSE, nullptr, 0);
-    return ScreenSaverLock(error) == on;
+    return MakeLocked(check::SavedLock{*now, on});
 }
 
 bool EndExplorer(HANDLE explorer) {
     {
         Locked locked;
-        BeforeChangeLocked(check::SavedShell{});
+        NoteLocked(check::SavedShell{});
     }
     // Exit code 1: Windows starts a shell again that did not end by choice.
     return TerminateProcess(explorer, 1) && WaitForSingleObject(explorer, 10000) == WAIT_OBJECT_0;
 }
 
 bool MoveCursor(POINT point) {
-    if (!SetCursorPos(point.x, point.y)) return false;
-    // Until GetCursorPos agrees, Dozwell's next tick might not see the move.
-    return WaitUntil(1000, [&] {
-        POINT now = {};
-        return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
-    });
+    Locked locked;
+    return MakeLocked(check::SavedCursor{CursorNow(), {point.x, point.y}});
 }
 
 void MoveMouseBy(int dx, int dy) {
+    Locked locked;
+    const check::Point now = CursorNow();
+    NoteLocked(check::SavedCursor{now, now});
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = dx;

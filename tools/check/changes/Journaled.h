@@ -1,5 +1,6 @@
 // The door's own: the restorer that keeps the journal, and the rule that
-// a thing's state goes into the journal before the thing changes.
+// nothing changes before the journal has it, nor anything the run did not
+// list when it started.
 #pragma once
 
 #include "restore/Restorer.h"
@@ -8,10 +9,12 @@
 
 check::Restorer& Restorer();
 
-// The present state of a thing, and what the checker makes it, into the
-// journal; before the first, the RunOnce entry. Where either cannot be
-// written the checker stops: it changes nothing unjournaled. Under the lock.
-void BeforeChangeLocked(const check::Saved& present);
+// CHANGE made through the journal; false where a step of it failed. One
+// that cannot be journaled, or that the run did not list, stops the
+// checker. Under the lock.
+bool MakeLocked(const check::Saved& change);
+// A state journaled for a change the door makes itself. Under the lock.
+void NoteLocked(const check::Saved& present);
 
 // Puts everything back and ends with exit code 2 and SENTENCE. Under the lock.
 [[noreturn]] void StopLocked(const std::string& sentence);

@@ -1,11 +1,15 @@
 #include "changes/Processes.h"
 
+#include "changes/JournalFolder.h"
 #include "changes/Lock.h"
 #include "win32/Platform.h"
+
+#include <cstdint>
 
 namespace {
 
 HANDLE Job = nullptr;
+HANDLE Watcher = nullptr;
 
 // The job that ends every process the checker started when its last handle
 // closes, which the system does for a checker that is killed.
@@ -133,4 +137,40 @@ bool StartExplorer() {
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
     return true;
+}
+
+std::string StartWatcher() {
+    Locked locked;
+    // Inherited: the watcher waits on this process by it, and never on
+    // another that came to have its id.
+    HANDLE self = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE, 0))
+        return "the checker could not make a handle of itself for it (" + ErrorText(GetLastError()) + ")";
+    const std::string copy = CopyPath();
+    std::string line = "\"" + copy + "\" --watch " + std::to_string(reinterpret_cast<std::uintptr_t>(self));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    BOOL made = CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_BREAKAWAY_FROM_JOB, nullptr,
+                               nullptr, &startup, &process);
+    // A job that does not let its processes break away keeps the watcher
+    // in it, where it ends with the checker: better than none at all.
+    if (!made && GetLastError() == ERROR_ACCESS_DENIED)
+        made = CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &process);
+    const DWORD error = GetLastError();
+    CloseHandle(self);
+    if (!made) return "CreateProcess of " + copy + " failed with " + ErrorText(error);
+    CloseHandle(process.hThread);
+    Watcher = process.hProcess;
+    return {};
+}
+
+void EndWatcher() {
+    Locked locked;
+    if (Watcher == nullptr) return;
+    TerminateProcess(Watcher, 0);
+    WaitForSingleObject(Watcher, 5000);
+    CloseHandle(Watcher);
+    Watcher = nullptr;
 }

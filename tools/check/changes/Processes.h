@@ -1,6 +1,7 @@
 // The processes the checker starts. Its probes, its Dozwell and a screen
 // saver it starts itself run in a job object that ends them when the
-// checker ends, however it ends; powercfg and Explorer run outside it.
+// checker ends, however it ends; powercfg, Explorer and the watcher run
+// outside it.
 #pragma once
 
 #include <windows.h>
@@ -26,3 +27,11 @@ std::optional<std::string> RunCaptured(const std::string& command, DWORD ms, DWO
 
 // Explorer started as Windows starts it, for the user's shell.
 bool StartExplorer();
+
+// The watcher: the checker's copy, started outside its job (and outside a
+// job the checker itself runs in, where that job lets it), which waits for
+// this process to end and, should it end with its journal still there,
+// puts back at once what it lists. Empty when it runs, else why not.
+std::string StartWatcher();
+// Ends it, for a checker that put back itself what it could.
+void EndWatcher();

@@ -1,11 +1,12 @@
 #include "changes/PutBack.h"
 
-#include "changes/JournalFile.h"
+#include "changes/JournalFolder.h"
 #include "changes/Journaled.h"
 #include "changes/Lock.h"
 #include "changes/Processes.h"
-#include "changes/PutBackEntry.h"
-#include "changes/RegistryWrites.h"
+#include "changes/Steps.h"
+#include "restore/Kinds.h"
+#include "restore/Things.h"
 #include "verdicts/Report.h"
 #include "win32/LiveSettings.h"
 #include "win32/Platform.h"
@@ -14,77 +15,68 @@
 
 namespace {
 
-bool Apply(const check::Step& step) {
-    if (const auto* write = std::get_if<check::WriteValue>(&step)) return WriteValue(write->key, write->value);
-    if (const auto* remove = std::get_if<check::DeleteValue>(&step)) return DeleteValue(remove->key, remove->name);
-    if (const auto* clear = std::get_if<check::ClearKey>(&step)) return ClearKey(clear->key);
-    if (const auto* drop = std::get_if<check::DeleteKey>(&step)) return DeleteKey(drop->key);
-    // Read back: that also makes Wine pass the change on to the X server
-    // before the process ends.
-    if (const auto* flag = std::get_if<check::SetFlag>(&step))
-        return SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, flag->on ? TRUE : FALSE, nullptr, 0) != FALSE &&
-               ScreenSaverFlag() == flag->on;
-    if (const auto* lock = std::get_if<check::SetLock>(&step)) {
-        SystemParametersInfoA(SPI_SETSCREENSAVESECURE, lock->on ? TRUE : FALSE, nullptr, 0);
-        DWORD error = 0;
-        return ScreenSaverLock(error) == lock->on;
-    }
-    if (const auto* cursor = std::get_if<check::SetCursor>(&step)) return SetCursorPos(cursor->x, cursor->y) != FALSE;
-    if (std::holds_alternative<check::StartShell>(step))
-        return FindWindowA("Shell_TrayWnd", nullptr) != nullptr || StartExplorer();
-    return false;
+// What is left when the journal is not gone, and how it is asked for again.
+void SayWhatIsLeft(const check::PutBackResult& result) {
+    if (result.journalGone) return;
+    const bool asked = check::TextOf(ReadValue(check::RunOnceKey, check::PutBackEntry)) == PutBackCommand();
+    Say("the restore journal " + JournalPath() + " keeps what is not back" +
+        (asked ? "; at the next sign-in the RunOnce entry runs " + PutBackCommand() + " to put it back"
+               : "; run " + PutBackCommand() + " to put it back"));
 }
 
-void SayPutBack(const check::PutBackResult& result) {
-    for (const auto& left : result.leftAlone)
-        Say("left as it is: " + check::Named(left.saved) + ", as " + left.why);
-    for (const auto& saved : result.failed) Say("could not put back " + check::Describe(saved));
-    if (!result.journalGone) {
-        const bool asked = AskForPutBack();
-        Say("the restore journal " + JournalPath() + " keeps what is not back" +
-            (asked ? ", for the next sign-in, which runs " + PutBackCommand()
-                   : ", for the next start of the checker (the RunOnce entry could not be written)"));
-    } else {
-        DropPutBack();
-    }
+// The end of a put-back that left no journal: the watcher and the copy go.
+void EndPutBack(const check::PutBackResult& result) {
+    EndWatcher();
+    if (result.journalGone) RemoveCopy();
 }
 
-void PutBackLocked() {
+// The end of the run's own put-back: only what went otherwise than asked
+// is said.
+bool PutBackLocked() {
     EndStarted();
-    SayPutBack(Restorer().PutBack());
+    const check::PutBackResult result = Restorer().PutBack();
+    for (const auto& handled : result.handled)
+        if (handled.outcome == check::Outcome::LeftAlone || handled.outcome == check::Outcome::NotBack)
+            Say(check::LineOf(handled));
+    SayWhatIsLeft(result);
+    EndPutBack(result);
+    return result.journalGone;
 }
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     StopVerdicts();
     Locked locked;
-    PutBackLocked();
-    Say(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? "interrupted; everything put back"
-                                                           : "console closed; everything put back");
+    const bool back = PutBackLocked();
+    Say(std::string(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? "interrupted" : "console closed") +
+        (back ? "; everything put back" : "; not everything could be put back (above)"));
     ExitProcess(130);
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
-    PutBackLocked();
-    Say("crashed; everything put back");
+    const bool back = PutBackLocked();
+    Say(back ? "crashed; everything put back" : "crashed; not everything could be put back (above)");
     return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// A journal that cannot be trusted is acted on in no part.
+std::string Refused(const std::string& why) {
+    return "the restore journal " + JournalPath() + " cannot be trusted, as " + why +
+           ", so nothing was put back from it and it is kept as it is. Its lines name what a run of the checker "
+           "changed and, after \"was\", how each thing was before: set those as you want them (the screen saver in "
+           "its settings, Dozwell in its Settings), then delete the journal; the checker does not run while it is "
+           "there";
 }
 
 }  // namespace
 
-check::Restorer& Restorer() {
-    static check::Restorer restorer({.read = ReadJournal, .write = WriteJournal, .remove = RemoveJournal},
-                                    {.value = ReadValue, .key = ReadKeyContents}, Apply, SignIn());
-    return restorer;
+std::vector<check::Planned> SessionChanges() {
+    return {{check::Target::PutBackEntry, {}}, {check::Target::LiveFlag, {}}, {check::Target::Cursor, {}}};
 }
 
-void BeforeChangeLocked(const check::Saved& present) {
-    if (!Restorer().Journaled() && !AskForPutBack())
-        StopLocked("could not write the RunOnce entry HKEY_CURRENT_USER\\" + std::string(RunOnceKey) + " " +
-                   PutBackEntry + " that puts everything back at the next sign-in should the run end early, and "
-                   "without it the checker changes nothing");
-    if (!Restorer().BeforeChange(present))
-        StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) +
-                   "), and without it the checker changes nothing");
+check::Restorer& Restorer() {
+    static check::Restorer restorer({.read = ReadJournal, .write = WriteJournal, .remove = RemoveJournal},
+                                    {.value = ReadValue, .key = ReadKeyContents}, ApplyStep, SignIn());
+    return restorer;
 }
 
 void StopLocked(const std::string& sentence) {
@@ -94,34 +86,60 @@ void StopLocked(const std::string& sentence) {
     ExitProcess(2);
 }
 
-int PutBackLeftover(bool sayNone) {
+int PutBackLeftover(Replay replay) {
     Locked locked;
     const check::Leftover leftover = Restorer().ReplayLeftover();
     if (!leftover.found) {
-        if (sayNone) Say("nothing to put back: there is no restore journal " + JournalPath());
-        DropPutBack();
+        if (replay == Replay::ByHand) Say("nothing to put back: there is no restore journal " + JournalPath());
+        RemoveCopy();
         return 0;
     }
-    if (!leftover.readable) {
-        Say("an earlier run left a restore journal that cannot be read, " + JournalPath() +
-            ": put back by hand what it lists, then delete it");
+    if (!leftover.refused.empty()) {
+        Say(Refused(leftover.refused));
         return 2;
     }
-    Say("an earlier run ended before it could put back what it changed; its restore journal " + JournalPath() +
-        " listed these, put back now:");
-    for (const auto& saved : leftover.result.putBack) Say("  " + check::Describe(saved));
-    if (leftover.result.putBack.empty()) Say("  (none)");
-    SayPutBack(leftover.result);
-    return leftover.result.failed.empty() && leftover.result.journalGone ? 0 : 1;
+    const auto& result = leftover.result;
+    const std::string things = Format("%u things:", static_cast<unsigned>(result.handled.size()));
+    if (replay == Replay::ByWatcher)
+        Say("the checker ended without putting back what it changed; its watcher went through what its restore journal " +
+            JournalPath() + " listed, " + things);
+    else
+        Say("an earlier run ended before it could put back what it changed; its restore journal " + JournalPath() +
+            " listed " + things);
+    for (const auto& handled : result.handled) Say("  " + check::LineOf(handled));
+    SayWhatIsLeft(result);
+    if (result.journalGone) {
+        Say("the journal is deleted: nothing is left to put back");
+        if (!RemoveCopy() && RunsFromCopy())
+            Say("the checker's copy " + CopyPath() +
+                ", which ran this put-back, stays until the checker's next run ends, or delete its folder by hand");
+    }
+    return result.journalGone ? 0 : 1;
 }
 
 void StartSession() {
     Locked locked;
+    if (const std::string failed = MakeCopy(); !failed.empty())
+        StopLocked("the checker " + failed + ", the copy that puts everything back at the next sign-in should the "
+                   "run end early, and without it the checker changes nothing");
+    bool asked = true;
+    for (const auto& change :
+         check::PutBackEntryChanges(PutBackCommand(), {.value = ReadValue, .key = ReadKeyContents}))
+        asked = MakeLocked(change) && asked;
+    if (!asked || check::TextOf(ReadValue(check::RunOnceKey, check::PutBackEntry)) != PutBackCommand())
+        StopLocked("could not write the RunOnce entry HKEY_CURRENT_USER\\" + std::string(check::RunOnceKey) + " " +
+                   check::PutBackEntry +
+                   " that puts everything back at the next sign-in should the run end early, and without it the "
+                   "checker changes nothing");
+    if (const std::string failed = StartWatcher(); !failed.empty())
+        Say("the watcher that puts everything back at once should the checker be killed did not start (" + failed +
+            "); a killed run is put back at the next sign-in");
     // The flag goes back last. Measured under Wine: a process that never
     // saw it on, setting it on and then moving the cursor, reads it off.
-    BeforeChangeLocked(check::SavedFlag{ScreenSaverFlag()});
+    const bool flag = ScreenSaverFlag();
+    NoteLocked(check::SavedFlag{flag, flag});
     POINT cursor = {};
-    if (GetCursorPos(&cursor)) BeforeChangeLocked(check::SavedCursor{cursor.x, cursor.y});
+    if (GetCursorPos(&cursor)) NoteLocked(check::SavedCursor{{cursor.x, cursor.y}, {cursor.x, cursor.y}});
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     SetUnhandledExceptionFilter(OnCrash);
 }

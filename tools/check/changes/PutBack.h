@@ -1,20 +1,35 @@
 // Putting back what the checker changed: at the end of the run, on Ctrl+C
 // or a closed console and on a crash; and what a run that was killed or
-// logged off still lists in its journal, at the next sign-in (the RunOnce
-// entry), the next start of the checker or --put-back, where it still holds
-// what the checker made it.
+// logged off still lists in its journal, at once by its watcher, at the
+// next sign-in by the RunOnce entry, at the next start of the checker or by
+// --put-back, where it still holds a state the checker's steps left.
 #pragma once
 
+#include "restore/Things.h"
+
 #include <string>
+#include <vector>
+
+// What every run changes: the RunOnce entry, and the cursor and the
+// screen-saver flag it keeps from the start.
+std::vector<check::Planned> SessionChanges();
 
 // Puts back what a run that ended early left in the journal, and says what
-// it did and what it left alone (with SAYNONE, also that there was none).
-// 0 when nothing is left to put back; 1 when not all of it went back, and
-// the RunOnce entry asks again at the next sign-in; 2, said too, when the
-// journal cannot be read.
-int PutBackLeftover(bool sayNone);
+// it did with each thing (by hand, also that there was none). 0 when
+// nothing is left to put back; 1 when not all of it went back, the journal
+// kept and the RunOnce entry asking again at the next sign-in; 2 when the
+// journal is refused, said with what to do, nothing written and the journal
+// kept.
+enum class Replay {
+    AtStart,    // by a checker about to run: silent where there is none
+    ByHand,     // --put-back, by a user or a sign-in's RunOnce entry
+    ByWatcher,  // by the watcher, the checker it watched gone
+};
+int PutBackLeftover(Replay replay);
 
-// Remembers the cursor and the screen-saver flag, and installs the handlers.
+// Before the first change: the checker's copy, the RunOnce entry that runs
+// it at the next sign-in, the watcher, the cursor and the screen-saver
+// flag journaled, and the handlers installed.
 void StartSession();
 
 // Puts everything back; says what could not be. Safe to call again.

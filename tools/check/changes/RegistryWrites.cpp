@@ -1,7 +1,6 @@
 #include "changes/RegistryWrites.h"
 
 #include "win32/OpenKey.h"
-#include "win32/RegistryRead.h"
 
 bool WriteValue(const std::string& key, const check::RegistryValue& value) {
     OpenKey open;
@@ -19,17 +18,10 @@ bool DeleteValue(const std::string& key, const std::string& name) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-bool ClearKey(const std::string& key) {
-    const auto values = ReadKey(key);
-    if (!values) {
-        // Put back as it was: there, and empty.
-        OpenKey created;
-        return RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                               nullptr, &created.key, nullptr) == ERROR_SUCCESS;
-    }
-    bool cleared = true;
-    for (const auto& value : *values) cleared = DeleteValue(key, value.name) && cleared;
-    return cleared;
+bool MakeKey(const std::string& key) {
+    OpenKey created;
+    return RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr,
+                           &created.key, nullptr) == ERROR_SUCCESS;
 }
 
 bool DeleteKey(const std::string& key) {

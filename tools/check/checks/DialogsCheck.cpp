@@ -297,6 +297,8 @@ check::TextFitsSeen Seen(const Context& context, const Dozwell& dozwell) {
 
 }  // namespace
 
+std::vector<check::Planned> DialogsChanges(const Context&) { return RestChanges(); }
+
 void CheckDialogs(const Context& context) {
     Group group("dialogs", {"text-fits"});
     Dozwell dozwell;

@@ -3,6 +3,8 @@
 #include "checks/Checks.h"
 #include "checks/VisitEnd.h"
 
+std::vector<check::Planned> ExitChanges(const Context&) { return RestChanges(); }
+
 void CheckExit(const Context& context) {
     Group group("exit", {"exit-code", "flag-back", "icon-gone"});
     Dozwell dozwell;

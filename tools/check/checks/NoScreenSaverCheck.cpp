@@ -98,14 +98,20 @@ check::SecondVisit VisitAgain(const Dozwell& dozwell) {
 
 }  // namespace
 
+std::vector<check::Planned> NoScreenSaverChanges(const Context&) {
+    auto changes = RestChanges();
+    changes.push_back({check::Target::ScreenSaverChosen, "none, for no-saver"});
+    return changes;
+}
+
 void CheckNoScreenSaver(const Context& context) {
     Group group("no-saver", {"notice", "notice-topmost", "no-closes-it", "once-a-run"});
-    const std::string policy = TextOf(ReadValue(DesktopPolicyKey, "SCRNSAVE.EXE"));
+    const std::string policy = check::TextOf(ReadValue(check::DesktopPolicyKey, "SCRNSAVE.EXE"));
     if (!policy.empty())
-        return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(DesktopPolicyKey) +
+        return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
                               ", SCRNSAVE.EXE \"" + policy + "\"), so none can be taken away for the check");
 
-    RemoveValue(DesktopKey, "SCRNSAVE.EXE");
+    RemoveValue(check::DesktopKey, "SCRNSAVE.EXE");
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 

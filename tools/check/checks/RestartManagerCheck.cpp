@@ -73,6 +73,8 @@ std::string HowSeen(DWORD session, DWORD id) {
 
 }  // namespace
 
+std::vector<check::Planned> RestartManagerChanges(const Context&) { return RestChanges(); }
+
 void CheckRestartManager(const Context& context) {
     Group group("restart-manager", {"app-type", "exit-code", "flag-back", "icon-gone"});
     Dozwell dozwell;

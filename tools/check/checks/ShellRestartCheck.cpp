@@ -25,6 +25,13 @@ std::string EndTaskbarsProcess() {
 
 }  // namespace
 
+std::vector<check::Planned> ShellRestartChanges(const Context& context) {
+    if (!context.restartShell) return {};
+    auto changes = RestChanges();
+    changes.push_back({check::Target::Shell, {}});
+    return changes;
+}
+
 void CheckShellRestart(const Context& context) {
     Group group("explorer-restart", {"icon-back"});
     if (!context.restartShell)

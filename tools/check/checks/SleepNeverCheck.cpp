@@ -19,12 +19,12 @@ constexpr const char* ProfileValue = "ScreenSaveActive";
 
 bool FlagOff() { return !ScreenSaverFlag(); }
 
-std::optional<check::RegistryValue> Profile() { return ReadValue(DesktopKey, ProfileValue); }
+std::optional<check::RegistryValue> Profile() { return ReadValue(check::DesktopKey, ProfileValue); }
 
 // Why the flag read off though the checker had just switched it on.
 std::string NotOnBefore() {
-    if (check::PolicyNumber(ReadValue(DesktopPolicyKey, ProfileValue)) == 0)
-        return "a policy switches the screen saver off (HKEY_CURRENT_USER\\" + std::string(DesktopPolicyKey) +
+    if (check::StoredNumber(ReadValue(check::DesktopPolicyKey, ProfileValue)) == 0)
+        return "a policy switches the screen saver off (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
                ", ScreenSaveActive 0), and SPI_GETSCREENSAVEACTIVE reads FALSE before Dozwell starts";
     return "SPI_GETSCREENSAVEACTIVE reads FALSE before Dozwell starts, though the checker switched it on with "
            "SPI_SETSCREENSAVEACTIVE";
@@ -47,6 +47,8 @@ void SampleRest(check::FlagVisit& visit, DWORD offAt) {
 }
 
 }  // namespace
+
+std::vector<check::Planned> SleepNeverChanges(const Context&) { return RestChanges(); }
 
 void CheckSleepNever(const Context& context) {
     Group group("sleep-never", {"flag-off", "flag-back", "profile-untouched", "display-request",
@@ -84,7 +86,7 @@ void CheckSleepNever(const Context& context) {
     if (off && WaitUntil(2000, ScreenSaverFlag, 20)) visit.backAfter = GetTickCount() - left;
     group.Give("flag-back", check::JudgeFlagBack(visit));
     later.push_back({"after the visit", Profile()});
-    group.Give("profile-untouched", check::JudgeProfileUntouched(DesktopKey, ProfileValue, before, later));
+    group.Give("profile-untouched", check::JudgeProfileUntouched(check::DesktopKey, ProfileValue, before, later));
     const check::RequestAnswer after = noPowercfg.empty() ? DisplayRequestOf(dozwell.process) : unasked;
     group.Give("display-request-ends", check::JudgeRequestGone(during, after, "after the cursor left the corner"));
 

@@ -30,12 +30,12 @@ std::string Obstacles() {
     if (!FileExists(blank)) add("there is no Blank screen saver to choose (" + blank + " is not there)");
     const std::string query = RunningQueryUnavailable();
     if (!query.empty()) add(query);
-    if (check::PolicyNumber(ReadValue(DesktopPolicyKey, "ScreenSaveActive")) == 0)
-        add("a policy switches the screen saver off (HKEY_CURRENT_USER\\" + std::string(DesktopPolicyKey) +
+    if (check::StoredNumber(ReadValue(check::DesktopPolicyKey, "ScreenSaveActive")) == 0)
+        add("a policy switches the screen saver off (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
             ", ScreenSaveActive 0)");
-    if (check::PolicyNumber(ReadValue(DesktopPolicyKey, "ScreenSaverIsSecure")) == 1)
+    if (check::StoredNumber(ReadValue(check::DesktopPolicyKey, "ScreenSaverIsSecure")) == 1)
         add("a policy makes the screen saver lock the session (ScreenSaverIsSecure 1 under HKEY_CURRENT_USER\\" +
-            std::string(DesktopPolicyKey) + "), which the check would do to this desktop");
+            std::string(check::DesktopPolicyKey) + "), which the check would do to this desktop");
     return found;
 }
 
@@ -132,6 +132,15 @@ check::SaverVisit Visit(std::optional<bool>& ended) {
 
 }  // namespace
 
+std::vector<check::Planned> SleepNowChanges(const Context&) {
+    auto changes = RestChanges();
+    changes.insert(changes.end(), {{check::Target::ScreenSaverChosen, "Blank, for sleep-now"},
+                                   {check::Target::ScreenSaverIsSecure, "0, so that the screen saver locks nothing, for sleep-now"},
+                                   {check::Target::ScreenSaveActive, "1, for sleep-now"},
+                                   {check::Target::LiveLock, "off, for sleep-now"}});
+    return changes;
+}
+
 void CheckSleepNow(const Context& context) {
     Group group("sleep-now", {"saver-starts", "input-ends-it"});
     const std::string obstacles = Obstacles();
@@ -139,9 +148,9 @@ void CheckSleepNow(const Context& context) {
     const std::string locks = LockOff();
     if (!locks.empty()) return group.SkipRest(locks);
 
-    ChangeValue(DesktopKey, TextValue("SCRNSAVE.EXE", SystemFile("scrnsave.scr")));
-    ChangeValue(DesktopKey, TextValue("ScreenSaverIsSecure", "0"));
-    ChangeValue(DesktopKey, TextValue("ScreenSaveActive", "1"));
+    ChangeValue(check::DesktopKey, check::TextValue("SCRNSAVE.EXE", SystemFile("scrnsave.scr")));
+    ChangeValue(check::DesktopKey, check::TextValue("ScreenSaverIsSecure", "0"));
+    ChangeValue(check::DesktopKey, check::TextValue("ScreenSaveActive", "1"));
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 

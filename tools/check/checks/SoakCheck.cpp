@@ -61,6 +61,10 @@ std::string Round(const Dozwell& dozwell) {
 
 }  // namespace
 
+std::vector<check::Planned> SoakChanges(const Context& context) {
+    return context.soakSeconds > 0 ? RestChanges() : std::vector<check::Planned>();
+}
+
 void CheckSoak(const Context& context) {
     Group group("soak", {"resources-flat"});
     check::SoakSeen seen;

@@ -111,6 +111,8 @@ int RunDpiControl() {
     return 0;
 }
 
+std::vector<check::Planned> StartChanges(const Context&) { return RestChanges(); }
+
 void CheckStart(const Context& context) {
     Group group("start", {"icon", "hidden", "dpi-awareness"});
     Dozwell dozwell;

@@ -24,7 +24,7 @@ check::RegistryValue Number(const char* name, int value) {
 
 bool WriteSettings(const DozwellSettings& settings) {
     // "dummy" copies Never, and comes first, as Dozwell writes them.
-    return ReplaceKey(SettingsKey,
+    return ReplaceKey(check::SettingsKey,
                       {Number("dummy", settings.never), Number("Never", settings.never), Number("Now", settings.now),
                        Number("CornerSize", settings.cornerSize), Number("LaunchStart", settings.launchStart)});
 }
@@ -55,6 +55,12 @@ bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(dozwell.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     return true;
+}
+
+std::vector<check::Planned> RestChanges() {
+    return {{check::Target::SettingsKey, "a first start's settings"},
+            {check::Target::LiveFlag, "on"},
+            {check::Target::Cursor, {}}};
 }
 
 void PrepareRest() {

@@ -2,6 +2,7 @@
 // its process, its window, the messages of its menu, and the cursor.
 #pragma once
 
+#include "restore/Things.h"
 #include "win32/Platform.h"
 // The menu's commands, the dialogs' templates and the tray icon's callback
 // message, as Dozwell itself has them.
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Corner numbers as the settings key stores them.
 enum Corner { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3, NoCorner = -1 };
@@ -39,6 +41,8 @@ class Group;
 // What a check's own Dozwell starts on: the settings a first start has,
 // the screen-saver flag on and the cursor at rest in the middle of the screen.
 void PrepareRest();
+// What PrepareRest changes.
+std::vector<check::Planned> RestChanges();
 // PrepareRest, and Dozwell started; if it does not start, every check of the
 // group fails with what was seen.
 bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell);

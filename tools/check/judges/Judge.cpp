@@ -318,29 +318,4 @@ std::string AnotherChecker(const MutexAnswer& answer) {
     return std::string("another dozwell-check may be running: waiting on the checker's mutex answered ") + code + after;
 }
 
-std::optional<std::int64_t> PolicyNumber(const std::optional<RegistryValue>& value) {
-    constexpr std::uint32_t RegSz = 1;
-    constexpr std::uint32_t RegExpandSz = 2;
-    constexpr std::uint32_t RegDword = 4;
-    if (!value) return std::nullopt;
-    if (value->type == RegDword) {
-        if (value->data.size() != 4) return std::nullopt;
-        return static_cast<std::int64_t>(value->data[0] | value->data[1] << 8 | value->data[2] << 16 |
-                                         static_cast<std::uint32_t>(value->data[3]) << 24);
-    }
-    if (value->type != RegSz && value->type != RegExpandSz) return std::nullopt;
-    std::string text(value->data.begin(), value->data.end());
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && text[first] == ' ') ++first;
-    text = text.substr(first);
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    std::int64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
-
 }  // namespace check

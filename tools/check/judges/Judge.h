@@ -4,7 +4,7 @@
 #pragma once
 
 #include "judges/PowerRequests.h"
-#include "restore/RestoreList.h"
+#include "restore/RegistryValue.h"
 #include "verdicts/Verdict.h"
 
 #include <cstdint>
@@ -181,9 +181,5 @@ struct MutexAnswer {
 // one sentence to end with. A mutex that cannot be made or opened counts as
 // held: one checker started with other rights may hold it.
 std::string AnotherChecker(const MutexAnswer& answer);
-
-// A number a policy stores, as REG_DWORD or as text (REG_SZ); nullopt for
-// none or for anything else.
-std::optional<std::int64_t> PolicyNumber(const std::optional<RegistryValue>& value);
 
 }  // namespace check

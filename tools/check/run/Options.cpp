@@ -32,6 +32,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--dpi-control") return {.mode = Mode::DpiControl};
     if (args.size() == 1 && args[0] == "--icon-probe") return {.mode = Mode::IconProbe};
     if (args.size() == 1 && args[0] == "--put-back") return {.mode = Mode::PutBack};
+    if (!args.empty() && args[0] == "--watch") {
+        std::uintptr_t handle = 0;
+        const std::string& text = args.size() == 2 ? args[1] : args[0];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), handle);
+        if (args.size() != 2 || error != std::errc() || end != text.data() + text.size() || handle == 0)
+            return Wrong("--watch is the checker's own, with the handle of the checker it watches");
+        return {.mode = Mode::Watch, .watched = handle};
+    }
     if (!args.empty() && args[0] == "--compare") {
         if (args.size() != 3) return Wrong("--compare takes EXPECTED.txt and LOG.txt");
         return {.mode = Mode::Compare, .expected = args[1], .log = args[2]};

@@ -1,6 +1,7 @@
 // The checker's command line. Pure, so that each form is tested anywhere.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace check {
 inline constexpr const char* Parts[] = {"start",          "dialogs", "sleep-now", "sleep-never",     "no-saver",
                                         "restart-manager", "exit",    "soak",      "explorer-restart"};
 
-enum class Mode { Check, Compare, Observed, PutBack, DpiControl, IconProbe, Usage };
+enum class Mode { Check, Compare, Observed, PutBack, Watch, DpiControl, IconProbe, Usage };
 
 struct Options {
     Mode mode = Mode::Usage;
@@ -21,6 +22,7 @@ struct Options {
     std::string exe{};                // Check: Dozwell.exe
     std::string expected{};           // Compare: the list
     std::string log{};                // Compare and Observed: the checker's log
+    std::uintptr_t watched = 0;       // Watch: the handle of the checker it watches, inherited from it
     std::string error{};              // Usage: what was wrong, if anything
 };
 

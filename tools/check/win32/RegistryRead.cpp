@@ -49,16 +49,3 @@ std::optional<check::KeyContents> ReadKeyContents(const std::string& key) {
                          nullptr, nullptr);
     return check::KeyContents{.values = std::move(*values), .subkeys = subkeys != 0};
 }
-
-check::RegistryValue TextValue(const std::string& name, const std::string& text) {
-    std::vector<std::uint8_t> data(text.begin(), text.end());
-    data.push_back(0);
-    return {name, REG_SZ, data};
-}
-
-std::string TextOf(const std::optional<check::RegistryValue>& value) {
-    if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ)) return {};
-    std::string text(value->data.begin(), value->data.end());
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    return text;
-}
