@@ -30,7 +30,8 @@ const std::vector<Saved> Everything = {
                Text("SCRNSAVE.EXE", "C:\\Windows\\system32\\scrnsave.scr"), std::nullopt},
     SavedValue{Desktop, "ScreenSaveActive", std::nullopt, std::nullopt, Text("ScreenSaveActive", "1")},
     SavedKey{"Software\\Vantorell", std::nullopt, std::nullopt, std::vector<RegistryValue>{}},
-    SavedKey{Settings, std::vector<RegistryValue>{{"Now", RegDword, {2, 0, 0, 0}}, {"odd\tname%\n", 3, {}}, Text("Kept", "kept")},
+    SavedKey{Settings,
+             std::vector<RegistryValue>{{"Now", RegDword, {2, 0, 0, 0}}, {"odd\tname%\n", 3, {}}, Text("Kept", "kept")},
              std::vector<RegistryValue>{}, std::vector{Number("Now", 0), Number("Never", 3)}},
     SavedShell{},
 };
@@ -99,8 +100,8 @@ TEST(JournalTest, RefusesAJournalItCannotTrust) {
          "it names HKEY_CURRENT_USER\\Software, which"},
         {"a line the checker never writes, its checksum made right",
          Resummed(Replaced(whole, "shell\n", "mystery\t1\n")), "a line of it is not one the checker writes"},
-        {"a key with more values than follow, its checksum made right",
-         Resummed(Replaced(whole, "to\t2\n", "to\t3\n")), "a line of it is not one the checker writes"},
+        {"a key with more values than follow, its checksum made right", Resummed(Replaced(whole, "to\t2\n", "to\t3\n")),
+         "a line of it is not one the checker writes"},
         {"a flag that is not 0 or 1, its checksum made right", Resummed(Replaced(whole, "flag\t1", "flag\tyes")),
          "a line of it is not one the checker writes"},
     };

@@ -27,14 +27,13 @@ struct Now {
     std::map<std::string, KeyContents> keys;
 
     Registry Reader() const {
-        return {.value =
-                    [this](const std::string& key, const std::string& name) -> ValueState {
-                        const auto found = keys.find(key);
-                        if (found == keys.end()) return std::nullopt;
-                        for (const auto& value : found->second.values)
-                            if (Folded(value.name) == Folded(name)) return value;
-                        return std::nullopt;
-                    },
+        return {.value = [this](const std::string& key, const std::string& name) -> ValueState {
+                    const auto found = keys.find(key);
+                    if (found == keys.end()) return std::nullopt;
+                    for (const auto& value : found->second.values)
+                        if (Folded(value.name) == Folded(name)) return value;
+                    return std::nullopt;
+                },
                 .key = [this](const std::string& key) -> std::optional<KeyContents> {
                     const auto found = keys.find(key);
                     if (found == keys.end()) return std::nullopt;
@@ -62,7 +61,9 @@ TEST(KindsTest, AKeysChangeDeletesItsValuesThenWritesTheNewOnes) {
         {"a key that holds them already, in another order",
          {Settings, checkers, std::vector{checkers[1], checkers[0]}, checkers},
          {}},
-        {"an empty key made", {Vantorell, std::nullopt, std::nullopt, std::vector<RegistryValue>{}}, {MakeKey{Vantorell}}},
+        {"an empty key made",
+         {Vantorell, std::nullopt, std::nullopt, std::vector<RegistryValue>{}},
+         {MakeKey{Vantorell}}},
         {"a key put back as none", {Settings, std::nullopt, checkers, std::nullopt}, {DropKey{Settings}}},
         {"a key that is not there, put back as none", {Settings, std::nullopt, std::nullopt, std::nullopt}, {}},
     };
@@ -91,8 +92,12 @@ TEST(KindsTest, OnlyAStateTheCheckersStepsLeftGoesBack) {
     const SavedKey replaced{Settings, users, users, checkers};
     const SavedKey made{Settings, std::nullopt, std::nullopt, checkers};
     const SavedKey above{Vantorell, std::nullopt, std::nullopt, std::vector<RegistryValue>{}};
-    const auto desktop = [](std::vector<RegistryValue> values) { return Now{.keys = {{DesktopKey, {.values = values}}}}; };
-    const auto settings = [](std::vector<RegistryValue> values) { return Now{.keys = {{SettingsKey, {.values = values}}}}; };
+    const auto desktop = [](std::vector<RegistryValue> values) {
+        return Now{.keys = {{DesktopKey, {.values = values}}}};
+    };
+    const auto settings = [](std::vector<RegistryValue> values) {
+        return Now{.keys = {{SettingsKey, {.values = values}}}};
+    };
     struct Case {
         const char* what;
         Saved saved;
@@ -101,20 +106,21 @@ TEST(KindsTest, OnlyAStateTheCheckersStepsLeftGoesBack) {
         const char* leftAlone;        // in its reason; empty: not left alone
     };
     const Case cases[] = {
-        {"a value as the last change left it", chosen, desktop({}), SavedValue{Desktop, "SCRNSAVE.EXE", mine, std::nullopt, mine}, ""},
+        {"a value as the last change left it", chosen, desktop({}),
+         SavedValue{Desktop, "SCRNSAVE.EXE", mine, std::nullopt, mine}, ""},
         {"a value a kill left before the last change's step", chosen, desktop({blank}),
          SavedValue{Desktop, "SCRNSAVE.EXE", mine, blank, mine}, ""},
         {"a value as it was", chosen, desktop({mine}), std::nullopt, ""},
         {"a value the user chose since", chosen, desktop({Text("SCRNSAVE.EXE", "ribbons.scr")}), std::nullopt,
          "it holds \"ribbons.scr\" (REG_SZ) where the checker left none (or \"scrnsave.scr\" (REG_SZ), cut a step "
          "sooner): it was changed since"},
-        {"a value of the checker's text and another type", chosen,
-         desktop({{"SCRNSAVE.EXE", RegExpandSz, blank.data}}), std::nullopt, "\"scrnsave.scr\" (REG_EXPAND_SZ)"},
+        {"a value of the checker's text and another type", chosen, desktop({{"SCRNSAVE.EXE", RegExpandSz, blank.data}}),
+         std::nullopt, "\"scrnsave.scr\" (REG_EXPAND_SZ)"},
         {"a key as the checker left it", replaced, settings(checkers), SavedKey{Settings, users, checkers, users}, ""},
         {"a key a kill left with its first value deleted", replaced, settings({Number("Kept", 9)}),
          SavedKey{Settings, users, std::vector{Number("Kept", 9)}, users}, ""},
-        {"a key a kill left empty", replaced, settings({}), SavedKey{Settings, users, std::vector<RegistryValue>{}, users},
-         ""},
+        {"a key a kill left empty", replaced, settings({}),
+         SavedKey{Settings, users, std::vector<RegistryValue>{}, users}, ""},
         {"a key a kill left with the first of the checker's values", replaced, settings({Number("dummy", 3)}),
          SavedKey{Settings, users, std::vector{Number("dummy", 3)}, users}, ""},
         {"a key as it was, in another order", replaced, settings({users[1], users[0]}), std::nullopt, ""},

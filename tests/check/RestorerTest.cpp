@@ -57,8 +57,7 @@ struct Machine {
     }
 
     bool Subkeys(const std::string& key) const {
-        return std::any_of(keys.begin(), keys.end(),
-                           [&](const auto& k) { return k.first.rfind(key + "\\", 0) == 0; });
+        return std::any_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first.rfind(key + "\\", 0) == 0; });
     }
 
     ValueState Value(const std::string& key, const std::string& name) const {
@@ -123,20 +122,21 @@ struct Machine {
     }
 
     Restorer RestorerIn(const std::string& signIn) {
-        return Restorer({.read = [this] { return journal; },
-                         .write =
-                             [this](const std::string& text) {
-                                 if (journalRefused || !Effect()) return false;
-                                 journal = text;
-                                 return true;
-                             },
-                         .remove =
-                             [this] {
-                                 if (!Effect()) return false;
-                                 journal.reset();
-                                 return true;
-                             }},
-                        Reader(), [this](const Step& step) { return Apply(step); }, signIn);
+        return Restorer(
+            {.read = [this] { return journal; },
+             .write =
+                 [this](const std::string& text) {
+                     if (journalRefused || !Effect()) return false;
+                     journal = text;
+                     return true;
+                 },
+             .remove =
+                 [this] {
+                     if (!Effect()) return false;
+                     journal.reset();
+                     return true;
+                 }},
+            Reader(), [this](const Step& step) { return Apply(step); }, signIn);
     }
 
     // What the user has of it: the registry, each key's values in any
@@ -192,18 +192,27 @@ void Rest(Machine& m, Restorer& r) {
     r.Change(SavedCursor{m.cursor, {400, 300}});
 }
 
-// A run as the door makes it: the RunOnce entry, the flag and the cursor
-// kept, a check at rest, Sleep Now's changes, No Saver's, and the run's own
-// put-back at its end.
-void RunTheChecker(Machine& m, Restorer& r) {
+// The start of a run as the door makes it: the RunOnce entry, the flag and
+// the cursor kept, and a first check at rest.
+void Begin(Machine& m, Restorer& r) {
     for (const auto& change : PutBackEntryChanges(Command, m.Reader())) r.Change(change);
     r.Note(SavedFlag{m.flag, m.flag});
     r.Note(SavedCursor{m.cursor, m.cursor});
     Rest(m, r);
+}
+
+void SleepNow(Machine& m, Restorer& r) {
     r.Change(ValueChange(Desktop, "SCRNSAVE.EXE", Blank, m.Reader()));
     r.Change(ValueChange(Desktop, "ScreenSaverIsSecure", Text("ScreenSaverIsSecure", "0"), m.Reader()));
     r.Change(ValueChange(Desktop, "ScreenSaveActive", Text("ScreenSaveActive", "1"), m.Reader()));
     r.Change(SavedLock{m.lock, false});
+}
+
+// A whole run: its start, Sleep Now's changes, No Saver's, each check at
+// rest, and the run's own put-back at its end.
+void RunTheChecker(Machine& m, Restorer& r) {
+    Begin(m, r);
+    SleepNow(m, r);
     Rest(m, r);
     r.Change(SavedCursor{m.cursor, {0, 0}});
     r.Change(ValueChange(Desktop, "SCRNSAVE.EXE", std::nullopt, m.Reader()));
@@ -303,11 +312,15 @@ TEST(RestorerTest, WhatTheUserChangedSinceTheKillStaysAndIsTold) {
         {"the screen saver switched on in the profile", SavedValue{Desktop, "ScreenSaveActive", {}, {}, {}},
          [](Machine& m) { m.Put(Desktop, Text("ScreenSaveActive", "2")); }, "\"2\" (REG_SZ)"},
         {"the lock set as a number", SavedValue{Desktop, "ScreenSaverIsSecure", {}, {}, {}},
-         [](Machine& m) { m.Put(Desktop, {"ScreenSaverIsSecure", RegDword, {0, 0, 0, 0}}); }, "0 (REG_DWORD)"},
+         [](Machine& m) {
+             m.Put(Desktop, {"ScreenSaverIsSecure", RegDword, {0, 0, 0, 0}});
+         },
+         "0 (REG_DWORD)"},
         {"Dozwell set up", SavedKey{Settings, {}, {}, {}},
          [](Machine& m) {
              m.Create(Settings);
-             m.keys[Settings] = {Number("Now", 1), Number("Never", 3), Number("CornerSize", 9), Number("LaunchStart", 0)};
+             m.keys[Settings] = {Number("Now", 1), Number("Never", 3), Number("CornerSize", 9),
+                                 Number("LaunchStart", 0)};
          },
          "CornerSize 09 00 00 00 (REG_NONE)"},
     };
@@ -319,18 +332,18 @@ TEST(RestorerTest, WhatTheUserChangedSinceTheKillStaysAndIsTold) {
             for (int cut = 0; cut <= effects; ++cut) {
                 Machine m = KilledAt(user.make, cut);
                 const ReadJournal journal = ParseJournal(m.journal.value_or(""));
-                const bool listed = journal.journal &&
-                                    std::any_of(journal.journal->saved.begin(), journal.journal->saved.end(),
-                                                [&](const Saved& s) { return IdOf(s) == IdOf(c.thing); });
+                const bool listed =
+                    journal.journal && std::any_of(journal.journal->saved.begin(), journal.journal->saved.end(),
+                                                   [&](const Saved& s) { return IdOf(s) == IdOf(c.thing); });
                 c.change(m);
                 const Leftover leftover = SignIn(m);
                 const std::string where = std::string(user.who) + ", " + c.what + ", cut after " + std::to_string(cut);
                 EXPECT_EQ(m.Profile(), expected.Profile()) << where;
                 EXPECT_FALSE(m.journal) << where;
-                const auto told = std::find_if(leftover.result.handled.begin(), leftover.result.handled.end(),
-                                               [&](const Handled& h) {
-                                                   return h.outcome == Outcome::LeftAlone && IdOf(h.saved) == IdOf(c.thing);
-                                               });
+                const auto told =
+                    std::find_if(leftover.result.handled.begin(), leftover.result.handled.end(), [&](const Handled& h) {
+                        return h.outcome == Outcome::LeftAlone && IdOf(h.saved) == IdOf(c.thing);
+                    });
                 EXPECT_EQ(told != leftover.result.handled.end(), listed) << where;
                 if (told != leftover.result.handled.end()) {
                     EXPECT_NE(LineOf(*told).find(c.told), std::string::npos) << where << ": " << LineOf(*told);
@@ -344,14 +357,8 @@ TEST(RestorerTest, WhatTheUserChangedSinceTheKillStaysAndIsTold) {
 Machine KilledInSleepNow(Machine (*user)()) {
     Machine m = user();
     Restorer r = m.RestorerIn(ThisSignIn);
-    for (const auto& change : PutBackEntryChanges(Command, m.Reader())) r.Change(change);
-    r.Note(SavedFlag{m.flag, m.flag});
-    r.Note(SavedCursor{m.cursor, m.cursor});
-    Rest(m, r);
-    r.Change(ValueChange(Desktop, "SCRNSAVE.EXE", Blank, m.Reader()));
-    r.Change(ValueChange(Desktop, "ScreenSaverIsSecure", Text("ScreenSaverIsSecure", "0"), m.Reader()));
-    r.Change(ValueChange(Desktop, "ScreenSaveActive", Text("ScreenSaveActive", "1"), m.Reader()));
-    r.Change(SavedLock{m.lock, false});
+    Begin(m, r);
+    SleepNow(m, r);
     return m;
 }
 
@@ -392,8 +399,8 @@ TEST(RestorerTest, TheRunOnceEntryGoesLastAndStaysWhileAnythingIsLeft) {
         EXPECT_TRUE(done.result.journalGone) << user.who;
         EXPECT_EQ(m.Profile(), before) << user.who;
         ASSERT_GE(done.result.handled.size(), 2u) << user.who;
-        EXPECT_EQ(Named(done.result.handled.back().saved), "HKEY_CURRENT_USER\\" + std::string(RunOnceKey) +
-                                                               (user.make == Newcomer ? "" : " !dozwell-check"))
+        EXPECT_EQ(Named(done.result.handled.back().saved),
+                  "HKEY_CURRENT_USER\\" + std::string(RunOnceKey) + (user.make == Newcomer ? "" : " !dozwell-check"))
             << user.who << ": the entry and its key last";
     }
 }
@@ -415,10 +422,11 @@ TEST(RestorerTest, ANewSignInsLiveSettingsFollowTheProfileAsPutBack) {
         EXPECT_EQ(m.Profile(), expected.Profile()) << user.who;
         EXPECT_FALSE(m.journal) << user.who;
         const auto lines = Lines(leftover, Outcome::Back);
-        EXPECT_NE(std::find(lines.begin(), lines.end(),
-                            "put back: HKEY_CURRENT_USER\\Control Panel\\Desktop ScreenSaverIsSecure, which reads \"1\" "
-                            "(REG_SZ), and its live setting for this sign-in reads on, as before the run"),
-                  lines.end())
+        EXPECT_NE(
+            std::find(lines.begin(), lines.end(),
+                      "put back: HKEY_CURRENT_USER\\Control Panel\\Desktop ScreenSaverIsSecure, which reads \"1\" "
+                      "(REG_SZ), and its live setting for this sign-in reads on, as before the run"),
+            lines.end())
             << user.who;
         const auto left = Lines(leftover, Outcome::LeftAlone);
         EXPECT_NE(std::find(left.begin(), left.end(),

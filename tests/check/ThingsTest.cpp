@@ -66,8 +66,8 @@ TEST(ThingsTest, OnlyWhatTheCheckerChangesIsOneOfItsThings) {
         {"the lock", SavedValue{DesktopKey, "ScreenSaverIsSecure", {}, {}, {}}, Target::ScreenSaverIsSecure},
         {"the on/off setting", SavedValue{DesktopKey, "ScreenSaveActive", {}, {}, {}}, Target::ScreenSaveActive},
         {"another value of the same key", SavedValue{DesktopKey, "Wallpaper", {}, {}, {}}, std::nullopt},
-        {"a value of the Run key", SavedValue{"Software\\Microsoft\\Windows\\CurrentVersion\\Run", "dozwell-check", {}, {}, {}},
-         std::nullopt},
+        {"a value of the Run key",
+         SavedValue{"Software\\Microsoft\\Windows\\CurrentVersion\\Run", "dozwell-check", {}, {}, {}}, std::nullopt},
         {"the RunOnce entry", SavedValue{RunOnceKey, "!dozwell-check", {}, {}, {}}, Target::PutBackEntry},
         {"a RunOnce entry without the \"!\"", SavedValue{RunOnceKey, "dozwell-check", {}, {}, {}}, std::nullopt},
         {"the RunOnce key", SavedKey{RunOnceKey, {}, {}, {}}, Target::PutBackEntry},
@@ -88,9 +88,8 @@ TEST(ThingsTest, OnlyWhatTheCheckerChangesIsOneOfItsThings) {
 // table's order, with each of its ways once.
 TEST(ThingsTest, TheStartUpTextIsMadeFromWhatTheRunsPartsChange) {
     const std::vector<Planned> session = {{Target::PutBackEntry, {}}, {Target::LiveFlag, {}}, {Target::Cursor, {}}};
-    const std::vector<Planned> rest = {{Target::SettingsKey, "a first start's settings"},
-                                       {Target::LiveFlag, "on"},
-                                       {Target::Cursor, {}}};
+    const std::vector<Planned> rest = {
+        {Target::SettingsKey, "a first start's settings"}, {Target::LiveFlag, "on"}, {Target::Cursor, {}}};
     std::vector<Planned> run = session;
     for (int part = 0; part < 3; ++part) run.insert(run.end(), rest.begin(), rest.end());
     run.push_back({Target::ScreenSaverChosen, "Blank, for sleep-now"});
@@ -107,11 +106,11 @@ TEST(ThingsTest, TheStartUpTextIsMadeFromWhatTheRunsPartsChange) {
     EXPECT_EQ(lines[2].substr(0, 35), "the screen saver's lock on resume f");
     EXPECT_EQ(lines[3], "the screen saver's on/off setting for this sign-in (SPI_SETSCREENSAVEACTIVE): on");
     EXPECT_EQ(lines[4], "the mouse pointer's position");
-    EXPECT_EQ(lines[5].rfind(
-                  "a RunOnce entry, HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce "
-                  "!dozwell-check (",
-                  0),
-              0u)
+    EXPECT_EQ(
+        lines[5].rfind("a RunOnce entry, HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce "
+                       "!dozwell-check (",
+                       0),
+        0u)
         << lines[5];
     // A run whose parts change nothing but what every run does lists that alone.
     EXPECT_EQ(WhatTheRunChanges(session).size(), 3u);

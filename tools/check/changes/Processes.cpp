@@ -156,8 +156,8 @@ std::string StartWatcher() {
     // A job that does not let its processes break away keeps the watcher
     // in it, where it ends with the checker: better than none at all.
     if (!made && GetLastError() == ERROR_ACCESS_DENIED)
-        made = CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                              &process);
+        made =
+            CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     const DWORD error = GetLastError();
     CloseHandle(self);
     if (!made) return "CreateProcess of " + copy + " failed with " + ErrorText(error);

@@ -101,7 +101,8 @@ int PutBackLeftover(Replay replay) {
     const auto& result = leftover.result;
     const std::string things = Format("%u things:", static_cast<unsigned>(result.handled.size()));
     if (replay == Replay::ByWatcher)
-        Say("the checker ended without putting back what it changed; its watcher went through what its restore journal " +
+        Say("the checker ended without putting back what it changed; its watcher went through what its restore "
+            "journal " +
             JournalPath() + " listed, " + things);
     else
         Say("an earlier run ended before it could put back what it changed; its restore journal " + JournalPath() +
@@ -120,7 +121,8 @@ int PutBackLeftover(Replay replay) {
 void StartSession() {
     Locked locked;
     if (const std::string failed = MakeCopy(); !failed.empty())
-        StopLocked("the checker " + failed + ", the copy that puts everything back at the next sign-in should the "
+        StopLocked("the checker " + failed +
+                   ", the copy that puts everything back at the next sign-in should the "
                    "run end early, and without it the checker changes nothing");
     bool asked = true;
     for (const auto& change :

@@ -10,7 +10,7 @@ namespace {
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
-check::Seen Registry(bool took) { return {took, took ? "" : "the registry refused it"}; }
+check::Seen RegistrySeen(bool took) { return {took, took ? "" : "the registry refused it"}; }
 
 // Read back: that also makes Wine pass the change on to the X server
 // before the process ends.
@@ -42,16 +42,18 @@ check::Seen Shell() {
     if (FindWindowA("Shell_TrayWnd", nullptr) != nullptr) return {true, "runs: a taskbar is there"};
     if (!StartExplorer()) return {false, "could not be started again (" + ErrorText(GetLastError()) + ")"};
     const bool back = WaitUntil(30000, [] { return FindWindowA("Shell_TrayWnd", nullptr) != nullptr; });
-    return {back, back ? "was started again, and its taskbar came" : "was started again, and no taskbar came within 30 s"};
+    return {back,
+            back ? "was started again, and its taskbar came" : "was started again, and no taskbar came within 30 s"};
 }
 
 }  // namespace
 
 check::Seen ApplyStep(const check::Step& step) {
-    if (const auto* put = std::get_if<check::PutValue>(&step)) return Registry(WriteValue(put->key, put->value));
-    if (const auto* drop = std::get_if<check::DropValue>(&step)) return Registry(DeleteValue(drop->key, drop->name));
-    if (const auto* make = std::get_if<check::MakeKey>(&step)) return Registry(MakeKey(make->key));
-    if (const auto* gone = std::get_if<check::DropKey>(&step)) return Registry(DeleteKey(gone->key));
+    if (const auto* put = std::get_if<check::PutValue>(&step)) return RegistrySeen(WriteValue(put->key, put->value));
+    if (const auto* drop = std::get_if<check::DropValue>(&step))
+        return RegistrySeen(DeleteValue(drop->key, drop->name));
+    if (const auto* make = std::get_if<check::MakeKey>(&step)) return RegistrySeen(MakeKey(make->key));
+    if (const auto* gone = std::get_if<check::DropKey>(&step)) return RegistrySeen(DeleteKey(gone->key));
     if (const auto* flag = std::get_if<check::PutFlag>(&step)) return Flag(flag->on);
     if (const auto* lock = std::get_if<check::PutLock>(&step)) return Lock(lock->on);
     if (const auto* cursor = std::get_if<check::PutCursor>(&step)) return Cursor(cursor->to);

@@ -43,14 +43,16 @@ ReadJournal ParseJournal(std::string_view text) {
     std::string_view first = text.substr(0, text.find('\n'));
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     if (first != Header.substr(0, Header.size() - 1))
-        return {.journal = {}, .refused = "it is not a restore journal of this checker (its first line is not \"" +
-                                          std::string(Header.substr(0, Header.size() - 1)) + "\")"};
+        return {.journal = {},
+                .refused = "it is not a restore journal of this checker (its first line is not \"" +
+                           std::string(Header.substr(0, Header.size() - 1)) + "\")"};
     const std::size_t sum = text.rfind(ChecksumWord);
     if (sum == std::string_view::npos || (sum > 0 && text[sum - 1] != '\n') ||
         text.substr(sum) != ChecksumLine(text.substr(0, sum)))
         return {.journal = {},
-                .refused = "its checksum does not match what it holds: it was cut short or changed since the checker "
-                           "wrote it"};
+                .refused =
+                    "its checksum does not match what it holds: it was cut short or changed since the checker "
+                    "wrote it"};
     JournalLines lines(text.substr(Header.size(), sum - Header.size()));
     const auto signIn = lines.Take("sign-in", 2);
     const auto id = signIn ? Unescaped((*signIn)[1]) : std::nullopt;

@@ -9,8 +9,8 @@ namespace check {
 
 namespace {
 
-const char* const OtherSignIn = "it belonged to the sign-in the run was in, which has ended; Windows set it afresh "
-                                "at this one";
+const char* const OtherSignIn =
+    "it belonged to the sign-in the run was in, which has ended; Windows set it afresh at this one";
 
 std::string Bit(bool on) { return on ? "1" : "0"; }
 
@@ -159,7 +159,9 @@ std::string Foreign(const KeyContents& present, const std::vector<KeyState>& sta
                                         [&](const RegistryValue& v) { return SameValue(v, value); });
         });
         // Windows names the value without a name (Default).
-        if (!known) foreign += (foreign.empty() ? "" : ", ") + (value.name.empty() ? "(Default)" : value.name) + " " + Shown(value);
+        if (!known)
+            foreign +=
+                (foreign.empty() ? "" : ", ") + (value.name.empty() ? "(Default)" : value.name) + " " + Shown(value);
     }
     return foreign;
 }
@@ -174,14 +176,16 @@ Plan PlanKey(const Saved& s, const Registry& now, bool) {
     const auto& k = std::get<SavedKey>(s);
     const auto present = now.key(k.key);
     const auto states = KeyStates(k);
-    const bool checkers = std::any_of(states.begin(), states.end(),
-                                      [&](const KeyState& state) { return Holds(present, state); });
+    const bool checkers =
+        std::any_of(states.begin(), states.end(), [&](const KeyState& state) { return Holds(present, state); });
     if (!k.was) {
         if (!present) return {};
         if (checkers)
             return {.change = SavedKey{k.key, k.was, present->values, std::nullopt}, .after = {}, .leftAlone = {}};
         if (present->subkeys)
-            return {.change = {}, .after = {}, .leftAlone = "the checker made it, and it holds a key now that is not the checker's"};
+            return {.change = {},
+                    .after = {},
+                    .leftAlone = "the checker made it, and it holds a key now that is not the checker's"};
         return {.change = {},
                 .after = {},
                 .leftAlone = "the checker made it, and it holds values now that no step of the checker's wrote (" +
@@ -193,10 +197,10 @@ Plan PlanKey(const Saved& s, const Registry& now, bool) {
     const std::string foreign = Foreign(*present, states);
     return {.change = {},
             .after = {},
-            .leftAlone = foreign.empty()
-                             ? "it lacks values that every step of the checker's left there: it was changed since"
-                             : "it holds values that no step of the checker's wrote (" + foreign +
-                                   "): it was changed since"};
+            .leftAlone =
+                foreign.empty()
+                    ? "it lacks values that every step of the checker's left there: it was changed since"
+                    : "it holds values that no step of the checker's wrote (" + foreign + "): it was changed since"};
 }
 
 std::optional<ReadBack> KeyReadBack(const Saved& s, const Registry& now) {
@@ -205,48 +209,65 @@ std::optional<ReadBack> KeyReadBack(const Saved& s, const Registry& now) {
     if (!present) return ReadBack{"is not there", !k.was};
     std::string names;
     for (const auto& value : present->values) names += (names.empty() ? "" : ", ") + value.name;
-    return ReadBack{names.empty() ? "is there, empty" : "holds " + names,
-                    k.was && SameValues(present->values, *k.was)};
+    return ReadBack{names.empty() ? "is there, empty" : "holds " + names, k.was && SameValues(present->values, *k.was)};
 }
 
 // ---- the sign-in's own: the flag, the lock, the cursor, Explorer ------------
 
-std::string FlagId(const Saved&) { return "flag"; }
-std::string FlagNamed(const Saved&) { return "the screen saver's on/off setting"; }
-std::string FlagLines(const Saved& s) { return "flag\t" + Bit(std::get<SavedFlag>(s).was) + "\n"; }
+// The flag and the lock: one bit of the sign-in's live settings each, and
+// the step that sets it.
+template <typename Kind>
+struct BitOfKind;
+template <>
+struct BitOfKind<SavedFlag> {
+    static constexpr const char* Word = "flag";
+    static constexpr const char* Name = "the screen saver's on/off setting";
+    using Put = PutFlag;
+};
+template <>
+struct BitOfKind<SavedLock> {
+    static constexpr const char* Word = "lock";
+    static constexpr const char* Name = "the screen saver's lock on resume";
+    using Put = PutLock;
+};
 
-std::optional<Saved> TakeFlag(JournalLines& lines) {
-    const auto head = lines.Take("flag", 2);
+template <typename Kind>
+std::string BitId(const Saved&) {
+    return BitOfKind<Kind>::Word;
+}
+
+template <typename Kind>
+std::string BitNamed(const Saved&) {
+    return BitOfKind<Kind>::Name;
+}
+
+template <typename Kind>
+std::string BitLines(const Saved& s) {
+    return std::string(BitOfKind<Kind>::Word) + "\t" + Bit(std::get<Kind>(s).was) + "\n";
+}
+
+template <typename Kind>
+std::optional<Saved> TakeBit(JournalLines& lines) {
+    const auto head = lines.Take(BitOfKind<Kind>::Word, 2);
     const auto was = head ? BitOf((*head)[1]) : std::nullopt;
     if (!was) return std::nullopt;
-    return SavedFlag{*was, *was};
+    return Kind{*was, *was};
 }
 
-std::vector<Step> FlagSteps(const Saved& s) { return {PutFlag{std::get<SavedFlag>(s).to}}; }
-void MergeFlag(Saved& known, const Saved& later) { std::get<SavedFlag>(known).to = std::get<SavedFlag>(later).to; }
+template <typename Kind>
+std::vector<Step> BitSteps(const Saved& s) {
+    return {typename BitOfKind<Kind>::Put{std::get<Kind>(s).to}};
+}
 
-Plan PlanFlag(const Saved& s, const Registry&, bool sameSignIn) {
+template <typename Kind>
+void MergeBit(Saved& known, const Saved& later) {
+    std::get<Kind>(known).to = std::get<Kind>(later).to;
+}
+
+template <typename Kind>
+Plan PlanBit(const Saved& s, const Registry&, bool sameSignIn) {
     if (!sameSignIn) return {.change = {}, .after = {}, .leftAlone = OtherSignIn};
-    return {.change = {}, .after = {PutFlag{std::get<SavedFlag>(s).was}}, .leftAlone = {}};
-}
-
-std::string LockId(const Saved&) { return "lock"; }
-std::string LockNamed(const Saved&) { return "the screen saver's lock on resume"; }
-std::string LockLines(const Saved& s) { return "lock\t" + Bit(std::get<SavedLock>(s).was) + "\n"; }
-
-std::optional<Saved> TakeLock(JournalLines& lines) {
-    const auto head = lines.Take("lock", 2);
-    const auto was = head ? BitOf((*head)[1]) : std::nullopt;
-    if (!was) return std::nullopt;
-    return SavedLock{*was, *was};
-}
-
-std::vector<Step> LockSteps(const Saved& s) { return {PutLock{std::get<SavedLock>(s).to}}; }
-void MergeLock(Saved& known, const Saved& later) { std::get<SavedLock>(known).to = std::get<SavedLock>(later).to; }
-
-Plan PlanLock(const Saved& s, const Registry&, bool sameSignIn) {
-    if (!sameSignIn) return {.change = {}, .after = {}, .leftAlone = OtherSignIn};
-    return {.change = {}, .after = {PutLock{std::get<SavedLock>(s).was}}, .leftAlone = {}};
+    return {.change = {}, .after = {typename BitOfKind<Kind>::Put{std::get<Kind>(s).was}}, .leftAlone = {}};
 }
 
 std::string CursorId(const Saved&) { return "cursor"; }
@@ -312,8 +333,10 @@ struct KindRow {
 const KindRow Kinds[] = {
     {"value", ValueId, ValueNamed, ValueLines, TakeValue, ValueSteps, MergeValue, PlanValue, ValueReadBack},
     {"key", KeyId, KeyNamed, KeyLines, TakeKey, KeySteps, MergeKey, PlanKey, KeyReadBack},
-    {"flag", FlagId, FlagNamed, FlagLines, TakeFlag, FlagSteps, MergeFlag, PlanFlag, ReadsItself},
-    {"lock", LockId, LockNamed, LockLines, TakeLock, LockSteps, MergeLock, PlanLock, ReadsItself},
+    {"flag", BitId<SavedFlag>, BitNamed<SavedFlag>, BitLines<SavedFlag>, TakeBit<SavedFlag>, BitSteps<SavedFlag>,
+     MergeBit<SavedFlag>, PlanBit<SavedFlag>, ReadsItself},
+    {"lock", BitId<SavedLock>, BitNamed<SavedLock>, BitLines<SavedLock>, TakeBit<SavedLock>, BitSteps<SavedLock>,
+     MergeBit<SavedLock>, PlanBit<SavedLock>, ReadsItself},
     {"cursor", CursorId, CursorNamed, CursorLines, TakeCursor, CursorSteps, MergeCursor, PlanCursor, ReadsItself},
     {"shell", ShellId, ShellNamed, ShellLines, TakeShell, ShellSteps, MergeShell, PlanShell, ReadsItself},
 };

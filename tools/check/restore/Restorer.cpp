@@ -24,7 +24,8 @@ bool Inside(const Saved& thing, const std::string& key) {
     if (at == nullptr) return false;
     const std::string prefix = Folded(key) + "\\";
     const std::string folded = Folded(*at);
-    return folded.compare(0, prefix.size(), prefix) == 0 || (std::holds_alternative<SavedValue>(thing) && folded == Folded(key));
+    return folded.compare(0, prefix.size(), prefix) == 0 ||
+           (std::holds_alternative<SavedValue>(thing) && folded == Folded(key));
 }
 
 bool IsPutBackEntry(const Saved& saved) { return TargetOf(saved) == Target::PutBackEntry; }
@@ -118,7 +119,8 @@ PutBackResult Restorer::PutBackList(const std::string& signIn) {
         }
         Handled handled{item, Outcome::NotBack, "was left as it is, as a key inside it is not back yet"};
         const auto* key = std::get_if<SavedKey>(&item);
-        if (key == nullptr || std::none_of(kept.begin(), kept.end(), [&](const Saved& k) { return Inside(k, key->key); }))
+        if (key == nullptr ||
+            std::none_of(kept.begin(), kept.end(), [&](const Saved& k) { return Inside(k, key->key); }))
             handled = PutBackOne(item, sameSignIn, signIn);
         if (handled.outcome == Outcome::NotBack) kept.push_back(item);
         result.handled.push_back(handled);
