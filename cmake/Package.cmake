@@ -2,6 +2,18 @@
 # with Dozwell.exe and the read-me for Windows users; its SHA-256 is printed.
 
 install(TARGETS Dozwell RUNTIME DESTINATION .)
+# The read-me names the page that releases come from; the release workflow
+# gives its repository's, a build of one's own the placeholder.
+set(DOZWELL_RELEASE_ADDRESS https://github.com/OWNER/REPO CACHE STRING
+    "The repository's page, https://HOST/OWNER/REPO, that the read-me names as where Dozwell comes from")
+if(NOT DOZWELL_RELEASE_ADDRESS MATCHES "^https://([A-Za-z0-9.-]+)/([A-Za-z0-9_.-]+/[A-Za-z0-9_.-]+)$")
+    message(FATAL_ERROR "DOZWELL_RELEASE_ADDRESS '${DOZWELL_RELEASE_ADDRESS}' is not a repository's page, https://HOST/OWNER/REPO")
+endif()
+set(DOZWELL_RELEASE_REPOSITORY ${CMAKE_MATCH_2})
+set(DOZWELL_RELEASE_HOSTNAME "")
+if(NOT CMAKE_MATCH_1 STREQUAL "github.com")
+    set(DOZWELL_RELEASE_HOSTNAME " --hostname ${CMAKE_MATCH_1}")
+endif()
 # Notepad of older Windows shows a file without CRs as one long line.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/ReadMe.txt ${CMAKE_BINARY_DIR}/ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_BINARY_DIR}/ReadMe.txt DESTINATION .)

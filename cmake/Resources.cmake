@@ -9,7 +9,11 @@ set(DOZWELL_ICONS
     ${CMAKE_SOURCE_DIR}/res/NowIcon.ico
     ${CMAKE_SOURCE_DIR}/res/NeverIcon.ico
     ${CMAKE_SOURCE_DIR}/res/ActiveIcon.ico)
-set(DOZWELL_RC_DEPENDS ${CMAKE_SOURCE_DIR}/res/ResourceIds.h ${DOZWELL_ICONS})
+# The version, written once in CMakeLists.txt, as the resource scripts read it.
+set(DOZWELL_GENERATED ${CMAKE_BINARY_DIR}/generated)
+set(DOZWELL_VERSION_HEADER ${DOZWELL_GENERATED}/DozwellVersion.h)
+configure_file(${CMAKE_SOURCE_DIR}/res/DozwellVersion.h.in ${DOZWELL_VERSION_HEADER} @ONLY)
+set(DOZWELL_RC_DEPENDS ${CMAKE_SOURCE_DIR}/res/ResourceIds.h ${DOZWELL_VERSION_HEADER} ${DOZWELL_ICONS})
 
 # The resource compiler of the toolchain that compiles the program: first
 # the one beside the compiler, by its cross name or plain (a MinGW-w64 on
@@ -25,7 +29,7 @@ endif()
 
 add_custom_command(
     OUTPUT ${DOZWELL_RES_FILE}
-    COMMAND ${DOZWELL_WINDRES} -I ${CMAKE_SOURCE_DIR}/res
+    COMMAND ${DOZWELL_WINDRES} -I ${CMAKE_SOURCE_DIR}/res -I ${DOZWELL_GENERATED}
             --input-format=rc --output-format=res
             -i ${DOZWELL_RC} -o ${DOZWELL_RES_FILE}
     DEPENDS ${DOZWELL_RC} ${DOZWELL_RC_DEPENDS}
@@ -34,6 +38,19 @@ add_custom_command(
 add_custom_target(dozwell_res ALL DEPENDS ${DOZWELL_RES_FILE})
 
 if(WIN32)
+    # dozwell_resources(TARGET SCRIPT): another exe's resource script, with the
+    # version header, compiled and linked into TARGET.
+    function(dozwell_resources target script)
+        set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.res.o)
+        add_custom_command(
+            OUTPUT ${object}
+            COMMAND ${DOZWELL_WINDRES} -I ${DOZWELL_GENERATED} --input-format=rc --output-format=coff
+                    -i ${script} -o ${object}
+            DEPENDS ${script} ${DOZWELL_VERSION_HEADER}
+            VERBATIM)
+        target_sources(${target} PRIVATE ${object})
+    endfunction()
+
     # The same compiled file, as an object the linker takes.
     set(DOZWELL_RES_OBJECT ${CMAKE_BINARY_DIR}/Dozwell.res.o)
     add_custom_command(

@@ -44,7 +44,8 @@ constexpr DWORD TickPeriod = 1000;
 // later then, for each tray call since the last tick began, and an end a few.
 constexpr DWORD SlowCall = 4000;
 constexpr DWORD SlowSlack = 5 * SlowCall;
-// A taskbar late at start is waited for this long, from the start on.
+// A taskbar late at start is waited for this long, from the start on: the
+// desktop's time 0, before the program's first add.
 constexpr DWORD TaskbarWait = 2 * 60 * 1000;
 
 const char NoticeText[] =
@@ -66,8 +67,8 @@ struct Before {
     bool cursorFails, switchRefused, shellRefuses, saverChosen;
     int restarts;
     bool iconThere;  // our icon is in the tray
-    // The program is on its way out: the session ended, or "Error creating
-    // Shell Icon" was shown.
+    // The program is on its way out: the session ended, "Error creating Shell
+    // Icon" was shown, or it was told to end (Exit, WM_CLOSE).
     bool leaving;
     bool windowThere;  // not destroyed: a message to a destroyed window reaches nobody
     // The loops that run: a menu's among them, and the dialog whose own loop
@@ -98,7 +99,9 @@ bool HiddenIconLeft = false;
 std::optional<DWORD> LastTick;
 int TrayCallsSinceTick = 0;  // by every message since the last tick began, its own included
 bool ErrorBoxClosed = false;
-// No taskbar has taken the permanent icon since the start: the sign-in's is awaited.
+// No taskbar has taken the permanent icon since the start: the sign-in's is
+// awaited. Any message's ask may end the wait: a tick's, a notice's, the
+// Active command's.
 bool Owed = false;
 // With "-noshow": the present visit has shown its picture, so its icon is due.
 bool VisitDue = false;
@@ -110,6 +113,8 @@ int LossesSeen = 0;
 // the shell taking calls, without the icon in the tray.
 int TicksWithoutIcon = 0;
 bool GaveUpSeen = false;  // the box after two minutes without a taskbar
+// Exit was chosen, or the window closed from outside: the program ends.
+bool Ending = false;
 
 // What the program must have done, worked out from what the script did:
 // active ticks in the Sleep Now corner since the last one in neither corner;
@@ -305,21 +310,26 @@ void CheckGaveUp() {
     DisplayExpected = false;
 }
 
-// A tick asks the shell for the icon twice at most, as a busy shell keeps each call waiting. While
-// the sign-in's taskbar is awaited, every tick asks for the icon; the first
-// whose calls the shell refused two minutes after the start gives up.
-void CheckTrayCalls(const std::vector<std::string>& calls) {
+// A tick asks the shell for the icon twice at most, as a busy shell keeps
+// each call waiting; with watching off too, as the icon is kept then. While
+// the sign-in's taskbar is awaited, every tick asks for the icon, until two
+// minutes after the start: that tick gives up, with its one delete.
+void CheckTrayCalls(const std::vector<std::string>& calls, bool givesUp) {
     const Before& b = Last;
-    Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") + Count(calls, "Shell_NotifyIconA(NIM_MODIFY") <= 2,
-          "a tick asked the shell for the icon more than twice");
+    const int asks = Count(calls, "Shell_NotifyIconA(NIM_ADD") + Count(calls, "Shell_NotifyIconA(NIM_MODIFY");
+    Check(asks <= 2, "a tick asked the shell for the icon more than twice");
+    if (givesUp) {
+        Check(Count(calls, "Shell_NotifyIconA(") == 1 && Count(calls, "Shell_NotifyIconA(NIM_DELETE") == 1,
+              "the tick that gave up on the taskbar made other tray calls than the delete of a late icon");
+        CheckGaveUp();
+        return;
+    }
+    if (!Running->hidden && b.active == 0)
+        Check(asks >= 1, "a tick with watching off did not keep the icon in the tray");
     if (!Owed) return;
     Check(Count(calls, "Shell_NotifyIconA(NIM_ADD") == 1, "a tick did not ask for the icon that the taskbar owes");
-    if (!b.shellRefuses) {
-        Owed = false;
+    if (!b.shellRefuses)
         Check(OurIcon().has_value(), "the owed icon is not in the tray, though the shell took the tick's calls");
-    } else if (b.now - StartedAt >= TaskbarWait) {
-        CheckGaveUp();
-    }
 }
 
 // Whenever the icon is due (the permanent one, or a "-noshow" visit's), the
@@ -348,10 +358,11 @@ bool CheckTick(const std::vector<std::string>& calls) {
         Check(calls.empty(), "a tick did something while the program is on its way out");
         return false;
     }
-    // A tick that gives up on the sign-in's taskbar gives back what its corner took.
-    const bool givesUp = Owed && b.shellRefuses && b.now - StartedAt >= TaskbarWait;
-    const bool shown = !givesUp && CheckWatch(calls);
-    CheckTrayCalls(calls);
+    // A tick that gives up on the sign-in's taskbar watches nothing, and gives
+    // back what a corner took. With watching off a tick shows the icon as it stands.
+    const bool givesUp = Owed && b.now >= TaskbarWait;
+    const bool shown = !givesUp && (CheckWatch(calls) || b.active == 0);
+    CheckTrayCalls(calls, givesUp);
     if (!GaveUpSeen) CheckIconComes();
     return shown;
 }
@@ -504,6 +515,7 @@ void CheckNotice() {
     const int notices = Boxes("Dozwell");
     const bool failed = Sim::PendingRegistryFailures() != b.pendingFailures;
     if (notices > b.notices) {
+        Check(!b.leaving, "the notice came on the program's way out");
         Check(b.notices == 0 && (!b.saverChosen || failed), "the notice came although a screen saver is chosen");
         const Sim::MessageBoxRecord box = Sim::MessageBoxes().back();
         Check(box.owner == MainWindow() && box.text == NoticeText &&
@@ -512,7 +524,7 @@ void CheckNotice() {
         Check((box.type & (MB_TOPMOST | MB_SETFOREGROUND)) == (MB_TOPMOST | MB_SETFOREGROUND),
               "the notice may open behind the user's window");
     } else {
-        Check(b.notices > 0 || b.saverChosen || failed, "no notice although no screen saver is chosen");
+        Check(b.notices > 0 || b.saverChosen || failed || b.leaving, "no notice although no screen saver is chosen");
     }
 }
 
@@ -636,14 +648,14 @@ std::vector<std::string> HandlingCalls() {
     return calls;
 }
 
-// Once the session has ended, everything was given back: nothing is taken
-// again, the icon included, whatever message comes.
+// On the way out (the session's end, the give-up, Exit, the window closed)
+// nothing is taken again, the icon included, whatever message comes.
 void CheckNothingTaken(const std::vector<std::string>& calls) {
     for (const std::string& call : calls)
         Check(!StartsWith(call, "Shell_NotifyIconA(NIM_ADD") && !StartsWith(call, "Shell_NotifyIconA(NIM_MODIFY") &&
                   !StartsWith(call, "SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0") &&
                   call.find("ES_DISPLAY_REQUIRED") == std::string::npos,
-              "something was taken again after the session's end");
+              "something was taken again on the program's way out");
 }
 
 void CheckMessage() {
@@ -664,7 +676,7 @@ void CheckMessage() {
         TrayCallsSinceTick += Count(calls, "Shell_NotifyIconA(");
         return;
     }
-    if (b.leaving && Scripted.sessionEnded) CheckNothingTaken(calls);
+    if (b.leaving) CheckNothingTaken(calls);
     if (Scripted.unheardRestarts != LossesSeen) {
         LossUnknown = true;
         LossesSeen = Scripted.unheardRestarts;
@@ -703,6 +715,14 @@ void CheckMessage() {
         Owed = false;
         Check(OurIcon().has_value(), "the due icon is not in the tray after the taskbar's notice");
     }
+    // Whichever message asked: an add or a modify that the shell took has the
+    // icon in the tray, and the sign-in's taskbar has come.
+    const int asks = Count(calls, "Shell_NotifyIconA(NIM_ADD") + Count(calls, "Shell_NotifyIconA(NIM_MODIFY");
+    if (asks > 0 && !b.shellRefuses && !Scripted.shellRefuses && OurIcon()) Owed = false;
+    // Told to end: from now on the program is on its way out.
+    const bool toWindow = b.msg.hwnd == window && b.windowThere;
+    if (toWindow && (b.msg.message == WM_CLOSE || (b.msg.message == WM_COMMAND && LOWORD(b.msg.wParam) == CmdExit)))
+        Ending = true;
     CheckPermanentIcon(b, calls, tick, shown);
     CheckUserAction(b);
     if (b.okDialog != nullptr && Count(calls, "GetDlgItemInt(") > 0) CheckCommit();
@@ -799,7 +819,7 @@ void Taken(const MSG& msg) {
     b.saverChosen = Scripted.saverChosen || Scripted.policyChosen;
     b.restarts = Scripted.restarts;
     b.iconThere = OurIcon().has_value();
-    b.leaving = Scripted.sessionEnded || Boxes("Error") > 0;
+    b.leaving = Scripted.sessionEnded || Boxes("Error") > 0 || Ending;
     b.windowThere = Sim::IsWindow(MainWindow());
     const std::vector<Sim::ModalLoop> loops = Sim::ModalLoops();
     b.menuLoop = std::any_of(loops.begin(), loops.end(),
@@ -863,6 +883,7 @@ void ObserveRun(const Script& script) {
     LossesSeen = 0;
     TicksWithoutIcon = 0;
     GaveUpSeen = false;
+    Ending = false;
     NowTicks = 0;
     DisplayExpected = false;
     ExpectedPicture = ActiveIcon;

@@ -1,7 +1,7 @@
 """Each outside effect has one door: one folder whose code alone makes the
 calls that cause it. Elsewhere in the same tree such a call is a breach,
-whatever it is wrapped in; the declarations of the platform layer are not
-calls and are not judged.
+whatever it is wrapped in; the declarations of the platform layer (folders
+or files) are not calls and are not judged.
 
     python3 scripts/check-doors.py
 
@@ -21,22 +21,27 @@ DOORS = [
     {"effect": "the shell's tray",
      "tree": "src",
      "door": "src/tray",
-     "declarations": ["src/platform"],
-     "calls": [r"\bShell_NotifyIcon\w*\s*\("]},
+     # Only the header that declares it: another file of the platform layer
+     # could call it as well as any.
+     "declarations": ["src/platform/NativeWin32.h"],
+     # The name anywhere in code, not only before a bracket: its address
+     # taken, or in a string to look it up at run time, reaches it as well.
+     "calls": [r"\bShell_NotifyIcon\w*"]},
     {"effect": "every change the checker makes to the machine",
      "tree": "tools/check",
      "door": "tools/check/changes",
      "declarations": [],
      # The registry's writes, a screen-saver parameter set (an SPI_SET...
-     # action; the SPI_GET... reads are anyone's), the cursor moved, by
-     # position or by input, and a process started.
-     "calls": [r"\bRegSetValue\w*\s*\(",
-               r"\bRegDelete\w*\s*\(",
-               r"\bRegCreateKey\w*\s*\(",
+     # action: the SPI_GET... reads are anyone's), the cursor moved, by
+     # position or by input, and a process started; by name anywhere in
+     # code, as the tray's.
+     "calls": [r"\bRegSetValue\w*",
+               r"\bRegDelete\w*",
+               r"\bRegCreateKey\w*",
                r"\bSystemParametersInfo\w*\s*\(\s*SPI_SET",
-               r"\bSetCursorPos\s*\(",
-               r"\bSendInput\s*\(",
-               r"\bCreateProcess\w*\s*\("]},
+               r"\bSetCursorPos\b",
+               r"\bSendInput\b",
+               r"\bCreateProcess\w*"]},
 ]
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 

@@ -4,9 +4,10 @@
 # tools/workflow-validator, which scripts/setup.sh installs into build/tools.
 # A copy of each workflow with a planted fault must fail, or the validator
 # validates nothing. Then it holds them to the rules the schema does not know
-# (scripts/check-workflow-rules.py: actions pinned by commit, a time limit on
-# every job, no write permission at the top level), and runs that check's
-# own tests.
+# (scripts/check-workflow-rules.py: actions pinned by commit and containers
+# by digest, a time limit on every job, no write permission at the top level,
+# secrets out of reach of a dispatch and signing only in the release
+# environment), and runs that check's own tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

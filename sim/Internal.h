@@ -90,6 +90,8 @@ void PostQuietly(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posted by another, less privileged process: an elevated program's window
 // gets it only if it lets that message through.
 void PostFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same message sent: handled at once, inside whatever the program waits in.
+void SendFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A nested loop that took the quit message leaves it again for the loop outside.
 void RepostQuit(const MSG& quit);
 // A menu's, a dialog's or a message box's loop begins, and ends.

@@ -71,10 +71,11 @@ void SlowShell(DWORD wait) { ShellWait = wait; }
 
 void LoseIcons() { Icons.clear(); }
 
-void RestartShell() {
+void RestartShell(bool sent) {
     LoseIcons();
     const UINT created = RegisterWindowMessageA("TaskbarCreated");
-    for (HWND window : Internal::TopLevelWindows()) Internal::PostFromOutside(window, created, 0, 0);
+    for (HWND window : Internal::TopLevelWindows())
+        (sent ? Internal::SendFromOutside : Internal::PostFromOutside)(window, created, 0, 0);
 }
 
 std::vector<ShellRun> ShellRuns() { return Runs; }

@@ -66,7 +66,10 @@ void MisreportShell(bool misreport);
 // Each Shell_NotifyIconA that fails keeps the caller waiting this long on the
 // clock, as a busy taskbar does (Windows waits 4 s for it).
 void SlowShell(DWORD wait);
-void RestartShell();  // the shell loses its icons and announces "TaskbarCreated"
+// The shell loses its icons and announces "TaskbarCreated", posted; or sent,
+// which reaches the program at once, also inside a call that waits (from a
+// Sim::SendAt action), as Windows hands a thread in a send the messages sent to it.
+void RestartShell(bool sent = false);
 void LoseIcons();     // the shell loses its icons and says nothing, as a restart whose notice never came
 // ShellExecuteA's file and parameters, in the order the program asked.
 struct ShellRun {

@@ -387,6 +387,10 @@ void PostFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!Elevated || LetsThrough(window, message)) PostQuietly(window, message, wParam, lParam);
 }
 
+void SendFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!Elevated || LetsThrough(window, message)) Deliver(window, message, wParam, lParam);
+}
+
 void RepostQuit(const MSG& quit) {
     QuitPosted = true;
     QuitCode = static_cast<int>(quit.wParam);

@@ -9,6 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -54,6 +57,17 @@ void Prepare(const Shell& shell) {
         Sim::At(0, [] { Sim::MisreportShell(false); });
     }
     TrayCalls::CountIcons();
+}
+
+// The calls of the message whose handling opened the error box, up to the box.
+std::vector<std::string> CallsOfTheBoxsMessage() {
+    const std::vector<std::string>& calls = Sim::Calls();
+    const auto box = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.starts_with("MessageBoxA(") && call.find("Error creating Shell Icon") != std::string::npos;
+    });
+    auto message = box;
+    while (message != calls.begin() && !message->starts_with("DispatchMessageA(")) --message;
+    return {message, box};
 }
 
 class LateTaskbarTest : public ProgramFixture {
@@ -204,6 +218,9 @@ TEST_P(LateTaskbarNeverComesTest, AfterTwoMinutesTheBoxInFrontThenTheEnd) {
     EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST));
     EXPECT_GE(box.openedAt, TwoMinutes);
     EXPECT_LE(box.openedAt, row.boxAtLatest);
+    // The tick that gives up asks nothing more of the busy shell than the
+    // delete of an icon it may have taken late.
+    EXPECT_EQ(TrayCalls::Kinds(CallsOfTheBoxsMessage()), "DELETE");
     // The box is answered at once, and the program ends.
     EXPECT_FALSE(Sim::TimedOut());
     // Nothing a visit took is kept.
@@ -220,6 +237,26 @@ INSTANTIATE_TEST_SUITE_P(Shells, LateTaskbarNeverComesTest,
                              return "Row" + std::to_string(info.index / std::size(Starts)) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// The start is when the program starts, not when the shell answers its first
+// add: with only that add kept waiting 4 s, the box comes two minutes after
+// the start, not two minutes and four seconds.
+class TheStartTest : public LateTaskbarTest, public testing::WithParamInterface<ClockStart> {};
+
+TEST_P(TheStartTest, TheBoxComesTwoMinutesAfterTheStartHoweverLongTheFirstAddWaited) {
+    Sim::SetClockStart(GetParam().tickCount);
+    Prepare({.refusesUntil = Never});
+    Sim::SlowShell(4000);
+    // The first loop runs after the add has waited.
+    Sim::At(0, [] { Sim::SlowShell(0); });
+
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Sim::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Sim::MessageBoxes()[0].openedAt, 2 * 60 * 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, TheStartTest, testing::ValuesIn(Starts),
+                         [](const testing::TestParamInfo<ClockStart>& info) { return info.param.name; });
 
 // The box stays open until the user answers it. What the Sleep Never corner
 // took is given back before it opens. Meanwhile the program is on its way
@@ -319,6 +356,111 @@ TEST_F(LateTaskbarTest, TheSessionsEndDuringTheWaitIsAsEver) {
         EXPECT_TRUE(Sim::SaverFlag());
         EXPECT_FALSE(Sim::DisplayKeptOn());
         EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
+// The tick at two minutes gives up, and the shell keeps its delete waiting
+// 4 s. Meanwhile the session may end, or the taskbar come at last and send
+// its notice; then there is nothing to tell the user.
+TEST_F(LateTaskbarTest, WhatComesWhileTheGiveUpsDeleteWaits) {
+    struct Row {
+        const char* name;
+        std::function<void()> meanwhile;  // at two minutes and a second
+        bool box;
+        bool running;  // at three minutes
+    };
+    const Row rows[] = {
+        {.name = "log-off", .meanwhile = [] { Sim::EndSession(ENDSESSION_LOGOFF); }, .box = false, .running = false},
+        {.name = "the Restart Manager",
+         .meanwhile = [] { Sim::EndSession(ENDSESSION_CLOSEAPP); },
+         .box = false,
+         .running = false},
+        {.name = "a cancelled log-off",
+         .meanwhile = [] { Sim::EndSession(ENDSESSION_LOGOFF, true); },
+         .box = true,
+         .running = false},
+        {.name = "the taskbar comes",
+         .meanwhile =
+             [] {
+                 Sim::RefuseShell(false);
+                 Sim::SlowShell(0);
+                 Sim::RestartShell(true);
+             },
+         .box = false,
+         .running = true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Prepare({.refusesUntil = Never});
+        StoreSettings({TopLeft, BottomRight, 3, 0});
+        Sim::At(TwoMinutes - 500, [] { Sim::SlowShell(4000); });
+        Sim::SendAt(TwoMinutes + 1000, [&] {
+            EXPECT_TRUE(Sim::WaitingInCall());
+            row.meanwhile();
+        });
+        bool running = false;
+        std::vector<Sim::TrayEntry> icons;
+        Sim::At(3 * 60 * 1000, [&] {
+            running = Sim::IsWindow(MainWindow());
+            icons = Sim::TrayIcons();
+        });
+        CloseProgram(3 * 60 * 1000 + 500);
+
+        const int code = Run();
+        // Else Windows ended the process.
+        if (!Sim::SessionEnded()) {
+            EXPECT_EQ(code, 0);
+        }
+        EXPECT_EQ(Sim::MessageBoxes().size(), row.box ? 1u : 0u);
+        EXPECT_EQ(running, row.running);
+        EXPECT_EQ(icons.size(), row.running ? 1u : 0u);
+        EXPECT_EQ(TrayCalls::MostIcons, row.running ? 1 : 0);
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+    }
+}
+
+// The session ends while the shell keeps the first add waiting 4 s, one that
+// refuses it or one that takes it but answers too late: the icon is deleted,
+// and the start-up screen saver, asked for by the settings, is not started.
+TEST_F(LateTaskbarTest, ASessionEndInsideTheFirstAddStartsNothingAndLeavesNoIcon) {
+    for (const bool takesTheAdd : {false, true}) {
+        for (const LPARAM how : {LPARAM{ENDSESSION_LOGOFF}, LPARAM{ENDSESSION_CLOSEAPP}}) {
+            SCOPED_TRACE(std::string(takesTheAdd ? "the add taken, answered late" : "the add refused") +
+                         (how == ENDSESSION_CLOSEAPP ? ", the Restart Manager" : ", log-off"));
+            SetUp();
+            if (takesTheAdd)
+                Sim::MisreportShell(true);
+            else
+                Sim::RefuseShell(true);
+            Sim::SlowShell(4000);
+            StoreSettings({TopLeft, BottomRight, 3, 1});
+            std::size_t endedAt = 0;
+            bool waiting = false;
+            // As the end is answered: Windows may end the process then.
+            std::vector<Sim::TrayEntry> atTheEnd = {{}};
+            Sim::SendAt(2000, [&] {
+                waiting = Sim::WaitingInCall();
+                Sim::EndSession(how);
+                endedAt = Sim::Calls().size();
+                atTheEnd = Sim::TrayIcons();
+            });
+            const int code = Run();
+            ASSERT_TRUE(waiting);
+            if (how == ENDSESSION_CLOSEAPP) {
+                EXPECT_EQ(code, 0);
+            }
+            EXPECT_EQ(Sim::SaverStarts(), 0);
+            EXPECT_THAT(atTheEnd, IsEmpty());
+            EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+            EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
+            const std::vector<std::string> afterwards(Sim::Calls().begin() + static_cast<std::ptrdiff_t>(endedAt),
+                                                      Sim::Calls().end());
+            // Nothing taken again: only a delete the shell refused is asked for again.
+            for (const std::string& call : Named(afterwards, {"Shell_NotifyIconA"}))
+                EXPECT_THAT(call, testing::HasSubstr("NIM_DELETE"));
+            EXPECT_THAT(Named(afterwards, {"SystemParametersInfoA", "SetThreadExecutionState"}), IsEmpty());
+        }
     }
 }
 

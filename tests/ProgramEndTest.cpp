@@ -399,6 +399,36 @@ TEST_F(ProgramEndTest, WithoutAnIconShownTheEndMakesNoShellCall) {
     EXPECT_THAT(Named(atExit(), {"Shell_NotifyIconA"}), IsEmpty());
 }
 
+// The shell is busy as the program ends: it keeps the end's delete waiting
+// 4 s and refuses it, then takes calls again. The delete is asked for again
+// before the program is gone, and the icon goes with it.
+TEST_F(ProgramEndTest, ADeleteRefusedAtTheEndIsAskedForAgain) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"Exit", [] { MenuCommand(5000, CmdExit); }},
+        {"CloseFromOutside", [] { CloseProgram(5100); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        SetUp();
+        // After the tick at 5 s; Exit is chosen at 5.1 s.
+        Sim::At(5050, [] {
+            Sim::RefuseShell(true);
+            Sim::SlowShell(4000);
+        });
+        Sim::SendAt(7000, [] {
+            Sim::RefuseShell(false);
+            Sim::SlowShell(0);
+        });
+        const auto atTheEnd = CallsFrom(5050);
+        end();
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_THAT(Named(atTheEnd(), {"Shell_NotifyIconA"}),
+                    ElementsAre(Record("NIM_DELETE", ActiveIcon), Record("NIM_DELETE", ActiveIcon)));
+        EXPECT_THAT(Sim::TrayIcons(), IsEmpty());
+        EXPECT_EQ(Sim::Now(), 9100u);
+    }
+}
+
 // A quit from outside leaves no dead permanent icon either.
 TEST_F(ProgramEndTest, AQuitFromOutsideTakesThePermanentIconAlong) {
     QuitFromOutside(1500, 7);

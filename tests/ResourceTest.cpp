@@ -177,7 +177,7 @@ TEST(AboutDialogResource, TemplateAsLaidOut) {
     ASSERT_TRUE(d);
     const std::vector<ControlRow> controls = {
         {1, "Button", Text("OK"), BsDefPushButton | WsTabStop, 70, 110, 50, 14},
-        {NoId, "Static", Text("Dozwell 1.3"), SsLeft | WsGroup, 44, 20, 44, 10},
+        {NoId, "Static", Text("Dozwell " DOZWELL_VERSION), SsLeft | WsGroup, 44, 20, 44, 10},
         {NoId, "Static", OwnWording, SsLeft | WsGroup, 8, 40, 60, 8},
         {NoId, "Static", OwnWording, SsLeft | WsGroup, 8, 50, 106, 18},
         {NoId, "Static", Ordinal(1000), SsIcon | WsBorder, 8, 10, 18, 20},
@@ -291,7 +291,7 @@ TEST(VersionResource, FixedPartStringsAndTranslation) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"CompanyName", "Vantorell"},
         {"FileDescription", "Sleep corners program"},
-        {"FileVersion", "1.3"},
+        {"FileVersion", DOZWELL_VERSION},
         {"InternalName", "Dozwell.exe"},
         {"LegalCopyright", ""},  // own wording, checked below
         {"OriginalFilename", "Dozwell.exe"},

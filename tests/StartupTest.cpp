@@ -228,8 +228,8 @@ TEST_F(ProgramTest, HiddenIconNeedsNoShellAtStart) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(IconHidden, 1);
     EXPECT_THAT(Sim::MessageBoxes(), IsEmpty());
-    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}),
-                ElementsAre(testing::StartsWith("Shell_NotifyIconA(NIM_DELETE")));
+    // Closed before any visit: no icon to add, and none to take back.
+    EXPECT_THAT(Sim::CallsNamed({"Shell_NotifyIconA"}), IsEmpty());
 }
 
 TEST_F(ProgramTest, WindowThatCannotBeCreatedEndsAtOnceWithAnError) {

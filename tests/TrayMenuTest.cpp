@@ -182,7 +182,8 @@ TEST_F(TrayMenuTest, ActiveSwitchesWatchingOffAndOn) {
         EXPECT_FALSE(toggle.flag);
     }
     EXPECT_EQ(Active, 1);
-    EXPECT_THAT(ProgramCalls(inactiveTick), IsEmpty());  // the tick at 2000 did nothing
+    // The tick at 2000 left the corners alone and kept the icon as it stands.
+    EXPECT_THAT(ProgramCalls(inactiveTick), ElementsAre(Record("NIM_MODIFY", InactiveIcon, "Dozwell Inactive")));
     EXPECT_TRUE(Sim::SaverFlag());                       // given back after the visit
 }
 
@@ -219,7 +220,7 @@ TEST_F(TrayMenuTest, ExitEndsTheLoopTakingTheIconAlong) {
         // The watcher shows the hidden icon for the visit; it goes when the program does.
         {.commandLine = "Dozwell.exe -noshow",
          .cursor = {639, 479},
-         .calls = {"PostQuitMessage(0)", Record("NIM_DELETE", NeverIcon, "Dozwell Active")},
+         .calls = {Record("NIM_DELETE", NeverIcon, "Dozwell Active"), "PostQuitMessage(0)"},
          .iconsLeft = 0},
     };
     for (const Row& row : rows) {

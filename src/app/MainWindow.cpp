@@ -115,36 +115,43 @@ LRESULT OnCreate(HWND window) {
 
     LoadSettings();
     NormaliseSettings();
-    if (Settings.LaunchStart == 1) return StartScreenSaver(window);
+    // The session may have ended while the shell kept the first add waiting.
+    if (Settings.LaunchStart == 1 && !Leaving) return StartScreenSaver(window);
     return 0;
 }
 
 // The window was destroyed from outside: take the icon with it and end.
 LRESULT OnDestroy(HWND) {
-    DeleteTrayIcon();
+    Leaving = true;
+    TakeIconFromTray();
     PostQuitMessage(0);
     return 0;
 }
 
 // No taskbar took the icon in two minutes: without it nothing of Dozwell can
 // be reached, so the user is told, in front of their windows, and it ends.
+// While the shell keeps the delete waiting, the session may end, or a
+// taskbar come and take the icon: then there is nothing to tell.
 static LRESULT OnTaskbarNeverCame(HWND window) {
-    Leaving = true;
     ReleaseEverythingAtExit();
+    if (Leaving || !TaskbarAwaited) return 0;
+    Leaving = true;
     MessageBoxA(window, "Error creating Shell Icon", "Error", MB_ICONWARNING | MB_OK | MB_SETFOREGROUND | MB_TOPMOST);
     PostQuitMessage(0);
     return 0;
 }
 
-// A tick: the corners are watched, and an owed icon that they asked nothing
-// of the shell for is asked for with the tick's picture. A session that ended
-// while the shell kept a call waiting ends the tick there.
+// A tick: the corners are watched, and the icon is kept with the tick's
+// picture: an owed one that the corners asked nothing of the shell for is
+// asked for, and with watching off, when the corners ask nothing, it is
+// modified as at rest, so that a lost one is found. The wait is judged
+// first, so that giving up takes no more than its one delete.
 LRESULT OnTimer(HWND window) {
     if (Leaving) return 0;
+    if (TaskbarWaitIsOver()) return OnTaskbarNeverCame(window);
     TrayIconAsked = false;
     const LRESULT result = WatchCorners(window);
-    if (TrayIconOwed && !TrayIconAsked) ShowTrayIcon();
-    if (!Leaving && TaskbarWaitIsOver()) return OnTaskbarNeverCame(window);
+    if ((TrayIconOwed || Active == 0) && !TrayIconAsked) ShowTrayIcon();
     return result;
 }
 

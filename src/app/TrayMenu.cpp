@@ -57,10 +57,12 @@ static void ToggleActive() {
     ShowTrayIcon();
 }
 
-// Ends the message loop; the window stays until the process ends, and a
-// hidden icon that a visit shows goes with the program.
+// Ends the message loop; the window stays until the process ends. The icon
+// goes first, a hidden one that a visit shows too, and no notice of a new
+// taskbar puts it back meanwhile.
 static void Exit() {
-    if (IconHidden == 0) DeleteTrayIcon();
+    Leaving = true;
+    TakeIconFromTray();
     PostQuitMessage(0);
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/SaverNotice.h"
 
+#include "shared/AppState.h"
+
 static const char DesktopKey[] = "Control Panel\\Desktop";
 static const char DesktopPolicyKey[] = "Software\\Policies\\Microsoft\\Windows\\Control Panel\\Desktop";
 static const char ScreenSaverValue[] = "SCRNSAVE.EXE";
@@ -34,9 +36,10 @@ static void OpenScreenSaverSettings(HWND window) {
 }
 
 // Without a screen saver chosen the request started nothing, which the user
-// would take for Dozwell not working: say so once, in front of their window.
+// would take for Dozwell not working: say so once, in front of their window;
+// but not to a user who is logging off.
 LRESULT OnSaverRequested(HWND window) {
-    if (SaverNoticeGiven || ScreenSaverChosen()) return 0;
+    if (Leaving || SaverNoticeGiven || ScreenSaverChosen()) return 0;
     // Before the box: a start while it is open must not open another.
     SaverNoticeGiven = true;
     const int answer = MessageBoxA(window,

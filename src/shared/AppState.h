@@ -7,6 +7,6 @@
 
 extern HINSTANCE AppInstance;  // every icon and dialog is loaded from here
 extern std::int32_t Active;    // 1 while the corners are watched; switched from the menu, never saved
-// On its way out (no taskbar came, or the session ends): everything was given
-// back, and nothing more is shown or taken.
+// On its way out (Exit, the window destroyed, the session's end, no taskbar
+// came): what it took is given back, and nothing more is shown or taken.
 extern bool Leaving;

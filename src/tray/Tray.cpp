@@ -14,6 +14,10 @@ bool TrayIconAsked = false;
 
 // The start: a taskbar that has not come two minutes later never will.
 static DWORD StartedAt = 0;
+// Moved on by every tray call. A new taskbar may send its notice while a call
+// waits, and the notice asks for the icon; if this moved meanwhile, what the
+// notice did is later than the call's answer, and stands.
+static std::uint8_t TrayEvents = 0;
 
 void FillTrayRecord(HWND window) {
     TrayIcon.cbSize = TrayRecordSize;
@@ -37,32 +41,33 @@ void SetTrayTip(const char* text) {
 // The shell sees the new image only at the next add or modify.
 void SetTrayImage(int image) { TrayIcon.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(image)); }
 
-BOOL AddTrayIcon() {
-    const BOOL added = Shell_NotifyIconA(NIM_ADD, &TrayIcon);
-    if (added) TrayIconShown = true;
-    return added;
+// The one call to the shell. A taken add or modify has the icon in the tray
+// (and the sign-in's taskbar come), a taken delete has it gone; a refusal
+// changes nothing. FALSE only for a refusal that is the last word: one
+// overtaken by a notice nested in its wait counts as answered.
+static BOOL Notify(DWORD message) {
+    const std::uint8_t call = ++TrayEvents;
+    const BOOL taken = Shell_NotifyIconA(message, &TrayIcon);
+    if (TrayEvents != call) return TRUE;
+    if (taken) {
+        TrayIconShown = message != NIM_DELETE;
+        TrayIconOwed = false;
+        if (message != NIM_DELETE) TaskbarAwaited = false;
+    }
+    return taken;
 }
 
-BOOL ModifyTrayIcon() { return Shell_NotifyIconA(NIM_MODIFY, &TrayIcon); }
+BOOL AddTrayIcon() { return Notify(NIM_ADD); }
+BOOL ModifyTrayIcon() { return Notify(NIM_MODIFY); }
+BOOL DeleteTrayIcon() { return Notify(NIM_DELETE); }
 
-BOOL DeleteTrayIcon() {
-    const BOOL deleted = Shell_NotifyIconA(NIM_DELETE, &TrayIcon);
-    if (deleted) TrayIconShown = false;
-    return deleted;
-}
-
-// The icon is in the tray: nothing is owed, and the sign-in's taskbar has come.
-static void IconTaken() {
-    TrayIconShown = true;
-    TrayIconOwed = false;
-    TaskbarAwaited = false;
-}
-
-// At sign-in the taskbar is often not ready yet: then the icon is owed until it is.
+// At sign-in the taskbar is often not ready yet: the icon is owed until it
+// is. Owed before the add is asked, as a session may end while it waits.
 void PutIconInTray() {
     if (IconHidden != 0) return;
     StartedAt = GetTickCount();
-    TaskbarAwaited = TrayIconOwed = !AddTrayIcon();
+    TaskbarAwaited = TrayIconOwed = true;
+    AddTrayIcon();
 }
 
 // A modify while the shell has the icon. One it refuses has lost the icon (a
@@ -74,13 +79,10 @@ void PutIconInTray() {
 void ShowTrayIcon() {
     if (Leaving) return;
     TrayIconAsked = true;
-    if (!TrayIconOwed) {
-        if (ModifyTrayIcon()) return;
-        TrayIconOwed = true;
-        if (!Leaving && AddTrayIcon()) IconTaken();
-        return;
-    }
-    if (AddTrayIcon() || (!Leaving && ModifyTrayIcon())) IconTaken();
+    const DWORD first = TrayIconOwed ? NIM_ADD : NIM_MODIFY;
+    if (Notify(first) || Leaving) return;
+    TrayIconOwed = true;
+    Notify(first == NIM_ADD ? NIM_MODIFY : NIM_ADD);
 }
 
 // Hidden, a visit's first picture makes the icon due, and owed until an add
@@ -118,7 +120,8 @@ void OfferIconToNewTaskbar() {
 bool TaskbarWaitIsOver() { return TaskbarAwaited && GetTickCount() - StartedAt >= TaskbarWait; }
 
 // An owed icon may be there all the same: the shell may have taken an add
-// that it answered too late.
+// that it answered too late. One the shell refuses to delete stays to be
+// taken at the next end: the program's own, after Exit or the window's.
 void TakeIconFromTray() {
-    if ((TrayIconShown || TrayIconOwed) && DeleteTrayIcon()) TrayIconOwed = false;
+    if (TrayIconShown || TrayIconOwed) DeleteTrayIcon();
 }

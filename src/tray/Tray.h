@@ -18,8 +18,9 @@ extern std::int32_t IconHidden;
 // From an add that the shell took (or a modify that found the icon) to a
 // delete that it took, or to a new taskbar: the icon may be in the tray.
 extern bool TrayIconShown;
-// Due in the tray but refused by the shell: asked for on every tick and at a
-// new taskbar's notice until the shell takes it.
+// Due in the tray but not known to be there (refused, or asked for and not
+// answered yet): asked for on every tick and at a new taskbar's notice until
+// the shell takes it, and deleted at the end all the same.
 extern bool TrayIconOwed;
 // With "-noshow": the present corner visit shows the icon, from its first picture to its end.
 extern bool VisitShowsIcon;
@@ -32,11 +33,13 @@ extern bool TrayIconAsked;
 void FillTrayRecord(HWND window);
 void SetTrayTip(const char* text);
 void SetTrayImage(int image);
+// Each keeps the state above; FALSE when the shell refused, unless a notice
+// nested in the call's wait has had its say since.
 BOOL AddTrayIcon();
 BOOL ModifyTrayIcon();
 BOOL DeleteTrayIcon();
 
-// At start-up, unless hidden: the first add; refused, the icon is owed.
+// At start-up, unless hidden: the first add; the icon is owed until the shell takes it.
 void PutIconInTray();
 // Makes sure the due icon is in the tray, with the picture and tip in force.
 void ShowTrayIcon();
@@ -48,5 +51,7 @@ void ShowRestingImage();
 void OfferIconToNewTaskbar();
 // The sign-in's taskbar has not taken the icon in two minutes.
 bool TaskbarWaitIsOver();
-// The program ends: no icon of it is left in the tray.
+// The program ends (Exit, the window destroyed, the session's end, the give-up,
+// the loop's end): no icon of it is left in the tray. One the shell refuses
+// to delete is asked for again at the next of these.
 void TakeIconFromTray();

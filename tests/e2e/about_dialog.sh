@@ -2,6 +2,8 @@
 # The menu's About item opens "About Dozwell" with the name and version and
 # one OK button; Enter and Esc each close it, and Dozwell runs on.
 . "$(dirname "$0")/lib.sh"
+# The version that CMakeLists.txt names, passed on by ctest.
+: "${DOZWELL_VERSION:?no DOZWELL_VERSION: run it with ctest -L wine}"
 e2e_init about_dialog "$@"
 e2e_start_x 800x600
 e2e_prefix
@@ -17,7 +19,7 @@ for key in Return Escape; do
     { e2e_open_menu && e2e_menu_choose a; } || e2e_abort "$label: no tray menu"
     e2e_wait_dialog "$TITLE" 5 || e2e_abort "$label: no About box"
     controls=$(e2e_driver controls "$TITLE")
-    e2e_expect_eq "$(grep -c '"Dozwell 1.3"$' <<<"$controls")" 1 "$label: shows Dozwell 1.3"
+    e2e_expect_eq "$(grep -c "\"Dozwell ${DOZWELL_VERSION//./\\.}\"\$" <<<"$controls")" 1 "$label: shows Dozwell $DOZWELL_VERSION"
     e2e_expect_eq "$(grep -c ' Button ' <<<"$controls") $(grep -c '^1 Button 0 "OK"$' <<<"$controls")" \
         "1 1" "$label: one button, OK"
     e2e_dialog_keys "$TITLE" "$key" || e2e_fail "$label: cannot press $key"

@@ -8,7 +8,10 @@
 # icon refused by a busy shell comes once the shell takes calls. A shell that
 # lost the icon without any notice gets it back within 3 s at rest, and,
 # lost during a Sleep Never visit, within 3 s of the cursor leaving, the hold
-# untouched meanwhile.
+# untouched meanwhile. With watching switched off from the menu the ticks
+# watch no corner, but keep the icon all the same: lost with no notice, or in
+# a busy restart, it is back with the question mark and the tip "Dozwell
+# Inactive" within 3 s (of the shell taking calls again).
 . "$(dirname "$0")/lib.sh"
 e2e_init tray_kept "$@"
 e2e_start_x 800x600
@@ -166,6 +169,42 @@ busy_restarts() {
     close_app busy
 }
 
+# The menu opens with nothing selected: three steps down pass About and
+# Settings and skip the separator.
+ACTIVE_ITEM="down down down return"
+
+# switch_watching_off LABEL: the menu's Active item chosen; the question mark shows.
+switch_watching_off() {
+    # shellcheck disable=SC2086
+    { e2e_open_menu && e2e_menu_choose $ACTIVE_ITEM; } || e2e_abort "$1: no tray menu"
+    e2e_check "$1: the menu closed" e2e_poll 3 e2e_not e2e_driver_quiet menu
+    e2e_expect_picture 3 InactiveIcon "$1: the question mark"
+}
+
+watching_off() {
+    local label="watching off, lost with no notice" before
+    start_app off
+    e2e_poll 10 e2e_tray_visible || e2e_abort "no tray icon: Dozwell did not come up"
+    switch_watching_off "watching switched off"
+    before=$(adds off)
+    if [ "$(e2e_driver traydelete)" = deleted ]; then
+        within 3 "$label: Dozwell added the icon again" adds_above off "$before"
+        e2e_check "$label: the icon back in Wine's tray" e2e_poll 2 e2e_tray_visible
+        e2e_expect_picture 2 InactiveIcon "$label: the question mark"
+        e2e_expect_eq "$(e2e_tray_tip)" "Dozwell Inactive" "$label: the tip in force"
+    else
+        e2e_fail "$label: no icon in Wine's tray to delete"
+    fi
+
+    label="watching off, busy restart"
+    if busy_restart "$label"; then
+        within 3 "$label: the icon back in Wine's tray" e2e_tray_visible
+        e2e_expect_picture 2 InactiveIcon "$label: the question mark"
+        e2e_expect_eq "$(e2e_tray_tip)" "Dozwell Inactive" "$label: the tip in force"
+    fi
+    close_app off
+}
+
 hidden_visit() {
     local label="-noshow, a busy shell in the Sleep Never corner"
     start_app hidden -noshow
@@ -189,5 +228,6 @@ hidden_visit() {
 xset s 600
 lost_without_notice
 busy_restarts
+watching_off
 hidden_visit
 e2e_done
