@@ -24,7 +24,8 @@ void SayWhatIsLeft(const check::PutBackResult& result) {
                : "; run " + PutBackCommand() + " to put it back"));
 }
 
-// The end of a put-back that left no journal: the watcher and the copy go.
+// The end of the checker's own put-back: its watcher goes, and so does the
+// copy once no journal is left for it to run.
 void EndPutBack(const check::PutBackResult& result) {
     EndWatcher();
     if (result.journalGone) RemoveCopy();
