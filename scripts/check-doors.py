@@ -27,6 +27,21 @@ DOORS = [
      # The name anywhere in code, not only before a bracket: its address
      # taken, or in a string to look it up at run time, reaches it as well.
      "calls": [r"\bShell_NotifyIcon\w*"]},
+    {"effect": "every change the checker makes to the machine",
+     "tree": "tools/check",
+     "door": "tools/check/changes",
+     "declarations": [],
+     # The registry's writes, a screen-saver parameter set (an SPI_SET...
+     # action: the SPI_GET... reads are anyone's), the cursor moved, by
+     # position or by input, and a process started; by name anywhere in
+     # code, as the tray's.
+     "calls": [r"\bRegSetValue\w*",
+               r"\bRegDelete\w*",
+               r"\bRegCreateKey\w*",
+               r"\bSystemParametersInfo\w*\s*\(\s*SPI_SET",
+               r"\bSetCursorPos\b",
+               r"\bSendInput\b",
+               r"\bCreateProcess\w*"]},
 ]
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
@@ -52,18 +67,20 @@ def main():
                 continue
             with open(path, encoding="utf-8") as source:
                 code = COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), source.read())
-            for number, line in enumerate(code.split("\n"), 1):
-                for call in calls:
-                    if not call.search(line):
-                        continue
+            # Over the whole text, so that a call whose arguments start on
+            # the next line is found too.
+            for call in calls:
+                for found in call.finditer(code):
+                    number = code.count("\n", 0, found.start()) + 1
                     where = f"{os.path.relpath(path, ROOT)}:{number}"
                     if inside(path, door["door"]):
                         users.append(where)
                     else:
-                        breaches.append(f"{where} reaches {door['effect']} past its door, {door['door']}/: "
-                                        f"{line.strip()}")
-        print(f"{door['effect']}: only {door['door']}/ ({len(users)} calls there)")
-    for breach in breaches:
+                        line = code.split("\n")[number - 1].strip()
+                        breaches.append(((where.split(":")[0], number),
+                                         f"{where} reaches {door['effect']} past its door, {door['door']}/: {line}"))
+        print(f"{door['effect']}: only {door['door']}/ ({len(users)} call{'s' if len(users) != 1 else ''} there)")
+    for _, breach in sorted(breaches):
         print(f"check-doors: {breach}", file=sys.stderr)
     if breaches:
         sys.exit(1)

@@ -2,7 +2,7 @@
 // counts must read for the checker's own process first, the first minute is
 // the soak's to settle, and a count grows only where every sample of the
 // last 30 s is above its count at the first minute.
-#include "tools/check/Growth.h"
+#include "judges/Growth.h"
 
 #include <gtest/gtest.h>
 

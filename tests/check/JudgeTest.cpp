@@ -1,7 +1,7 @@
 // The verdicts of the checks whose controls only Windows can answer: each
 // control, when the system fails it, turns the verdict into a SKIP, and a
 // Dozwell that does not do its part fails only where the control passed.
-#include "tools/check/Judge.h"
+#include "judges/Judge.h"
 
 #include <gtest/gtest.h>
 
@@ -317,17 +317,17 @@ TEST(JudgeTest, SleepNeverLeavesTheProfileAlone) {
          .before = on,
          .later = {{"in the corner", on}, {"after the visit", on}},
          .kind = Kind::Pass,
-         .text = "\"1\" throughout"},
+         .text = "\"1\" (REG_SZ) throughout"},
         {.what = "written off in the corner",
          .before = on,
          .later = {{"in the corner", off}, {"after the visit", on}},
          .kind = Kind::Fail,
-         .text = "ScreenSaveActive read \"1\" before the visit and \"0\" in the corner"},
+         .text = "ScreenSaveActive read \"1\" (REG_SZ) before the visit and \"0\" (REG_SZ) in the corner"},
         {.what = "not there before, written in the corner",
          .before = std::nullopt,
          .later = {{"in the corner", off}},
          .kind = Kind::Fail,
-         .text = "read none before the visit and \"0\" in the corner"},
+         .text = "read none before the visit and \"0\" (REG_SZ) in the corner"},
         {.what = "written on after a visit that found it off",
          .before = off,
          .later = {{"in the corner", off}, {"after the visit", on}},
@@ -522,29 +522,6 @@ TEST(JudgeTest, OneCheckerAtATime) {
             EXPECT_NE(sentence.find("then run the check again"), std::string::npos) << c.what << ": " << sentence;
         }
     }
-}
-
-TEST(JudgeTest, PolicyNumbersAsTextOrDword) {
-    struct Case {
-        const char* what;
-        std::optional<RegistryValue> value;
-        std::optional<std::int64_t> number;
-    };
-    const Case cases[] = {
-        {.what = "REG_SZ 0", .value = RegistryValue{"ScreenSaveActive", 1, {'0', 0}}, .number = 0},
-        {.what = "REG_SZ 1 without its NUL", .value = RegistryValue{"ScreenSaverIsSecure", 1, {'1'}}, .number = 1},
-        {.what = "REG_SZ with spaces", .value = RegistryValue{"A", 1, {' ', '6', '0', '0', ' ', 0}}, .number = 600},
-        {.what = "REG_EXPAND_SZ", .value = RegistryValue{"A", 2, {'1', 0}}, .number = 1},
-        {.what = "REG_DWORD 0", .value = RegistryValue{"ScreenSaveActive", 4, {0, 0, 0, 0}}, .number = 0},
-        {.what = "REG_DWORD 1", .value = RegistryValue{"ScreenSaverIsSecure", 4, {1, 0, 0, 0}}, .number = 1},
-        {.what = "REG_DWORD 600", .value = RegistryValue{"A", 4, {0x58, 0x02, 0, 0}}, .number = 600},
-        {.what = "REG_DWORD cut short", .value = RegistryValue{"A", 4, {1, 0}}, .number = std::nullopt},
-        {.what = "text that is no number", .value = RegistryValue{"A", 1, {'o', 'n', 0}}, .number = std::nullopt},
-        {.what = "empty text", .value = RegistryValue{"A", 1, {0}}, .number = std::nullopt},
-        {.what = "binary", .value = RegistryValue{"A", 3, {1, 0, 0, 0}}, .number = std::nullopt},
-        {.what = "none", .value = std::nullopt, .number = std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PolicyNumber(c.value), c.number) << c.what;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the checker's own label, sized to its text, must fit and one a pixel
 // narrower must not, before any of Dozwell's is judged; and a font that is
 // not the template's, or not Windows' own, makes every width a guess.
-#include "tools/check/LabelFit.h"
+#include "judges/LabelFit.h"
 
 #include <gtest/gtest.h>
 

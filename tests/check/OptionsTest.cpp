@@ -1,6 +1,6 @@
 // The checker's command line: each mode, the options of a check run and
 // what is refused, with the reason the usage text is shown for.
-#include "tools/check/Options.h"
+#include "run/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ TEST(OptionsTest, ReadsEachForm) {
         {{"--only", "sleep-now,no-saver", "--restart-shell", "D.exe"},
          {.mode = Mode::Check, .restartShell = true, .only = {"sleep-now", "no-saver"}, .exe = "D.exe"}},
         {{"--put-back"}, {.mode = Mode::PutBack}},
+        {{"--watch", "144"}, {.mode = Mode::Watch, .watched = 144}},
         {{"--compare", "a.txt", "b.log"}, {.mode = Mode::Compare, .expected = "a.txt", .log = "b.log"}},
         {{"--observed", "b.log"}, {.mode = Mode::Observed, .log = "b.log"}},
         {{"--dpi-control"}, {.mode = Mode::DpiControl}},
@@ -38,6 +39,7 @@ TEST(OptionsTest, ReadsEachForm) {
         EXPECT_EQ(options.exe, c.options.exe) << what;
         EXPECT_EQ(options.expected, c.options.expected) << what;
         EXPECT_EQ(options.log, c.options.log) << what;
+        EXPECT_EQ(options.watched, c.options.watched) << what;
     }
 }
 
@@ -59,6 +61,10 @@ TEST(OptionsTest, RefusesWhatItCannotRun) {
         {{"--compare", "a.txt"}, "--compare takes EXPECTED.txt and LOG.txt"},
         {{"--observed"}, "--observed takes LOG.txt"},
         {{"--put-back", "D.exe"}, "unknown option --put-back"},
+        {{"--watch"}, "--watch is the checker's own"},
+        {{"--watch", "0"}, "--watch is the checker's own"},
+        {{"--watch", "12x"}, "--watch is the checker's own"},
+        {{"--watch", "12", "D.exe"}, "--watch is the checker's own"},
     };
     for (const auto& c : cases) {
         const Options options = ParseOptions(c.args);

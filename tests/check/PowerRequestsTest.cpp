@@ -1,7 +1,7 @@
 // Reading `powercfg /requests`: which image holds a display request, from
 // output written as the command prints it, in English and translated, read
 // by the checker's own request that is held while it runs.
-#include "tools/check/PowerRequests.h"
+#include "judges/PowerRequests.h"
 
 #include <gtest/gtest.h>
 

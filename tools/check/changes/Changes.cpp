@@ -1,0 +1,102 @@
+#include "changes/Changes.h"
+
+#include "changes/JournalFolder.h"
+#include "changes/Journaled.h"
+#include "changes/Lock.h"
+#include "restore/Kinds.h"
+#include "win32/LiveSettings.h"
+#include "win32/Platform.h"
+#include "win32/RegistryRead.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<check::Target> Planned = {check::Target::PutBackEntry};
+
+check::Registry Now() { return {.value = ReadValue, .key = ReadKeyContents}; }
+
+check::Point CursorNow() {
+    POINT now = {};
+    GetCursorPos(&now);
+    return {now.x, now.y};
+}
+
+}  // namespace
+
+void PlanChanges(const std::vector<check::Planned>& planned) {
+    Locked locked;
+    for (const auto& plan : planned) Planned.push_back(plan.target);
+}
+
+void NoteLocked(const check::Saved& present) {
+    const auto target = check::TargetOf(present);
+    if (!target || std::find(Planned.begin(), Planned.end(), *target) == Planned.end())
+        StopLocked("the checker was about to change " + check::Named(present) +
+                   ", which it did not list when it started; it changes nothing it has not listed");
+    if (Restorer().Note(present) != check::Made::Yes)
+        StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) + ")" +
+                   ", and without it the checker changes nothing");
+}
+
+bool MakeLocked(const check::Saved& change) {
+    NoteLocked(change);
+    return Restorer().Change(change) == check::Made::Yes;
+}
+
+bool ChangeValue(const std::string& key, const check::RegistryValue& value) {
+    Locked locked;
+    return MakeLocked(check::ValueChange(key, value.name, value, Now()));
+}
+
+bool RemoveValue(const std::string& key, const std::string& name) {
+    Locked locked;
+    return MakeLocked(check::ValueChange(key, name, std::nullopt, Now()));
+}
+
+bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
+    Locked locked;
+    bool made = true;
+    for (const auto& change : check::KeyChanges(key, values, Now())) made = MakeLocked(change) && made;
+    return made;
+}
+
+bool SetScreenSaverFlag(bool on) {
+    Locked locked;
+    const bool now = ScreenSaverFlag();
+    return MakeLocked(check::SavedFlag{now, on});
+}
+
+bool SetScreenSaverLock(bool on) {
+    Locked locked;
+    DWORD error = 0;
+    const auto now = ScreenSaverLock(error);
+    if (!now) return false;
+    return MakeLocked(check::SavedLock{*now, on});
+}
+
+bool EndExplorer(HANDLE explorer) {
+    {
+        Locked locked;
+        NoteLocked(check::SavedShell{});
+    }
+    // Exit code 1: Windows starts a shell again that did not end by choice.
+    return TerminateProcess(explorer, 1) && WaitForSingleObject(explorer, 10000) == WAIT_OBJECT_0;
+}
+
+bool MoveCursor(POINT point) {
+    Locked locked;
+    return MakeLocked(check::SavedCursor{CursorNow(), {point.x, point.y}});
+}
+
+void MoveMouseBy(int dx, int dy) {
+    Locked locked;
+    const check::Point now = CursorNow();
+    NoteLocked(check::SavedCursor{now, now});
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
+}

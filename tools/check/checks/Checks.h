@@ -1,0 +1,36 @@
+// The checks, each part against a Dozwell of its own with its settings key
+// written by the check. Each reports one verdict per check of its group,
+// and says beside it what it changes, for the start-up text: the door
+// changes nothing a part did not list.
+#pragma once
+
+#include "restore/Things.h"
+#include "win32/Platform.h"
+
+#include <string>
+#include <vector>
+
+void CheckStart(const Context& context);
+void CheckDialogs(const Context& context);
+void CheckSleepNow(const Context& context);
+void CheckSleepNever(const Context& context);
+void CheckNoScreenSaver(const Context& context);
+void CheckRestartManager(const Context& context);
+void CheckExit(const Context& context);
+void CheckSoak(const Context& context);
+void CheckShellRestart(const Context& context);
+
+std::vector<check::Planned> StartChanges(const Context& context);
+std::vector<check::Planned> DialogsChanges(const Context& context);
+std::vector<check::Planned> SleepNowChanges(const Context& context);
+std::vector<check::Planned> SleepNeverChanges(const Context& context);
+std::vector<check::Planned> NoScreenSaverChanges(const Context& context);
+std::vector<check::Planned> RestartManagerChanges(const Context& context);
+std::vector<check::Planned> ExitChanges(const Context& context);
+std::vector<check::Planned> SoakChanges(const Context& context);
+std::vector<check::Planned> ShellRestartChanges(const Context& context);
+
+// For the DPI check: this process declared per-monitor awareness v2 (or
+// why not), and the hidden mode in which a copy of it declares nothing.
+void DeclarePerMonitorV2();
+int RunDpiControl();

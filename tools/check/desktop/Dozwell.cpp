@@ -1,0 +1,118 @@
+#include "desktop/Dozwell.h"
+
+#include "changes/Changes.h"
+#include "changes/Processes.h"
+#include "changes/PutBack.h"
+#include "verdicts/Report.h"
+#include "win32/RegistryRead.h"
+#include "win32/Wait.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+check::RegistryValue Number(const char* name, int value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {name,
+            REG_NONE,
+            {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+             static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}};
+}
+
+}  // namespace
+
+bool WriteSettings(const DozwellSettings& settings) {
+    // "dummy" copies Never, and comes first, as Dozwell writes them.
+    return ReplaceKey(check::SettingsKey,
+                      {Number("dummy", settings.never), Number("Never", settings.never), Number("Now", settings.now),
+                       Number("CornerSize", settings.cornerSize), Number("LaunchStart", settings.launchStart)});
+}
+
+bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
+    const Started started = StartInJob(context.exe, "");
+    if (started.process == nullptr)
+        Stop("Windows did not let the checker start " + context.exe + ": " + started.failed +
+             (started.error == 4551 ? "; an application control policy such as Smart App Control blocks it here" : "") +
+             ", so nothing of Dozwell could be checked");
+    dozwell = {started.process, started.id, nullptr};
+    if (!WaitUntil(10000,
+                   [&] {
+                       dozwell.window = FindWindowOf(dozwell.id, "Dozwell", "Dozwell", Shown::OrHidden);
+                       return dozwell.window != nullptr || !Running(dozwell);
+                   }) ||
+        dozwell.window == nullptr) {
+        DWORD code = 0;
+        why = WaitForEnd(dozwell, 0, code) ? Format("it ended with exit code %lu before its window came", code)
+                                           : "no window of class Dozwell, title Dozwell, within 10 s";
+        EndDozwell(dozwell);
+        return false;
+    }
+    // Up once it waits in its message loop. A sent message alone does not
+    // tell: it may be answered while the window's creation waits on the
+    // shell for the tray icon, before the window is hidden.
+    WaitForInputIdle(dozwell.process, 5000);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(dozwell.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    return true;
+}
+
+std::vector<check::Planned> RestChanges() {
+    return {{check::Target::SettingsKey, "a first start's settings"},
+            {check::Target::LiveFlag, "on"},
+            {check::Target::Cursor, {}}};
+}
+
+void PrepareRest() {
+    WriteSettings({});
+    SetScreenSaverFlag(true);
+    MoveCursor(MiddlePoint());
+}
+
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
+    PrepareRest();
+    return StartPrepared(context, group, dozwell);
+}
+
+bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell) {
+    std::string why;
+    if (StartDozwell(context, dozwell, why)) return true;
+    group.FailRest("Dozwell did not start: " + why);
+    return false;
+}
+
+bool Running(const Dozwell& dozwell) {
+    return dozwell.process != nullptr && WaitForSingleObject(dozwell.process, 0) == WAIT_TIMEOUT;
+}
+
+bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code) {
+    if (dozwell.process == nullptr || WaitForSingleObject(dozwell.process, ms) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(dozwell.process, &code) != FALSE;
+}
+
+void EndDozwell(Dozwell& dozwell) {
+    if (dozwell.process == nullptr) return;
+    DWORD code = 0;
+    if (Running(dozwell) && dozwell.window != nullptr) PostCommand(dozwell, CmdExit);
+    if (!WaitForEnd(dozwell, 10000, code)) {
+        TerminateProcess(dozwell.process, 1);
+        WaitForSingleObject(dozwell.process, 5000);
+    }
+    CloseHandle(dozwell.process);
+    dozwell = {};
+}
+
+bool SendCommand(const Dozwell& dozwell, WORD command) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(dozwell.window, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+}
+
+bool PostCommand(const Dozwell& dozwell, WORD command) {
+    return PostMessageA(dozwell.window, WM_COMMAND, command, 0) != FALSE;
+}
+
+POINT NowCornerPoint() { return {0, 0}; }
+
+POINT NeverCornerPoint() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
+
+POINT MiddlePoint() { return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}; }
