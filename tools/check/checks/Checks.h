@@ -11,22 +11,26 @@
 #include <vector>
 
 void CheckStart(const Context& context);
+void CheckMenu(const Context& context);
 void CheckDialogs(const Context& context);
 void CheckSleepNow(const Context& context);
 void CheckSleepNever(const Context& context);
 void CheckNoScreenSaver(const Context& context);
 void CheckRestartManager(const Context& context);
 void CheckExit(const Context& context);
+void CheckCost(const Context& context);
 void CheckSoak(const Context& context);
 void CheckShellRestart(const Context& context);
 
 std::vector<check::Planned> StartChanges(const Context& context);
+std::vector<check::Planned> MenuChanges(const Context& context);
 std::vector<check::Planned> DialogsChanges(const Context& context);
 std::vector<check::Planned> SleepNowChanges(const Context& context);
 std::vector<check::Planned> SleepNeverChanges(const Context& context);
 std::vector<check::Planned> NoScreenSaverChanges(const Context& context);
 std::vector<check::Planned> RestartManagerChanges(const Context& context);
 std::vector<check::Planned> ExitChanges(const Context& context);
+std::vector<check::Planned> CostChanges(const Context& context);
 std::vector<check::Planned> SoakChanges(const Context& context);
 std::vector<check::Planned> ShellRestartChanges(const Context& context);
 
@@ -34,3 +38,7 @@ std::vector<check::Planned> ShellRestartChanges(const Context& context);
 // why not), and the hidden mode in which a copy of it declares nothing.
 void DeclarePerMonitorV2();
 int RunDpiControl();
+// The cost check's controls: a process that waits on a one-second timer,
+// and one that keeps a processor busy a quarter of the time.
+int RunIdleProbe();
+int RunBusyProbe();

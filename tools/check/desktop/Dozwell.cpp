@@ -3,6 +3,8 @@
 #include "changes/Changes.h"
 #include "changes/Processes.h"
 #include "changes/PutBack.h"
+#include "desktop/CrashDialog.h"
+#include "judges/Crash.h"
 #include "verdicts/Report.h"
 #include "win32/RegistryRead.h"
 #include "win32/Wait.h"
@@ -76,9 +78,32 @@ bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
 
 bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell) {
     std::string why;
-    if (StartDozwell(context, dozwell, why)) return true;
-    group.FailRest("Dozwell did not start: " + why);
-    return false;
+    if (!StartDozwell(context, dozwell, why)) {
+        group.FailRest("Dozwell did not start: " + why);
+        return false;
+    }
+    group.Guard([&context, &dozwell] { return GoneByItself(context, dozwell); });
+    return true;
+}
+
+std::string GoneByItself(const Context& context, Dozwell& dozwell) {
+    if (dozwell.process == nullptr || dozwell.ending) return {};
+    check::Gone gone;
+    DWORD code = 0;
+    if (Running(dozwell)) {
+        HWND dialog = nullptr;
+        gone.dialog = CrashDialogFor(context.exe, dialog);
+        if (gone.dialog.empty()) return {};
+        // The user would close it; the process ends with its crash then.
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        gone.ended = WaitForEnd(dozwell, 5000, code);
+    } else {
+        gone.ended = WaitForEnd(dozwell, 0, code);
+    }
+    if (gone.ended) gone.code = code;
+    // Nothing of it is looked at again.
+    dozwell.ending = true;
+    return check::GoneText(gone);
 }
 
 bool Running(const Dozwell& dozwell) {

@@ -29,6 +29,7 @@ struct Dozwell {
     HANDLE process = nullptr;
     DWORD id = 0;
     HWND window = nullptr;
+    bool ending = false;  // the check ends it: its end is no crash
 };
 
 // Writes the settings key as Dozwell's Settings dialog does.
@@ -46,8 +47,13 @@ std::vector<check::Planned> RestChanges();
 // PrepareRest, and Dozwell started; if it does not start, every check of the
 // group fails with what was seen.
 bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell);
-// Dozwell started on what PrepareRest gave; the same on failure.
+// Dozwell started on what PrepareRest gave; the same on failure. From then
+// on the group is guarded by GoneByItself.
 bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell);
+// How Dozwell went by itself: ended though the check did not end it, or
+// behind a crash dialog, which is closed; empty while it runs, or when the
+// check ends it.
+std::string GoneByItself(const Context& context, Dozwell& dozwell);
 bool Running(const Dozwell& dozwell);
 // Waits for the process to end by itself; its exit code in CODE.
 bool WaitForEnd(const Dozwell& dozwell, DWORD ms, DWORD& code);

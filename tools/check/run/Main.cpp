@@ -13,6 +13,7 @@
 #include "changes/JournalFolder.h"
 #include "changes/PutBack.h"
 #include "checks/Checks.h"
+#include "desktop/Menu.h"
 #include "desktop/TrayIcon.h"
 #include "run/LogModes.h"
 #include "run/OneChecker.h"
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
     switch (options.mode) {
         case check::Mode::DpiControl: return RunDpiControl();
         case check::Mode::IconProbe: return RunIconProbe();
+        case check::Mode::MenuProbe:
+            // Drawn as Dozwell's menu is, at the screen's own scale.
+            DeclarePerMonitorV2();
+            return RunMenuProbe(options.checked);
+        case check::Mode::IdleProbe: return RunIdleProbe();
+        case check::Mode::BusyProbe: return RunBusyProbe();
         case check::Mode::Compare: return Compare(options.expected, options.log);
         case check::Mode::Observed: return Observed(options.log);
         case check::Mode::PutBack: return PutBackNow(Replay::ByHand);
@@ -85,6 +92,7 @@ int main(int argc, char** argv) {
     Context context;
     context.restartShell = options.restartShell;
     context.soakSeconds = options.soakSeconds.value_or(0);
+    context.holdSeconds = options.holdSeconds;
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     context.self = self;
@@ -125,9 +133,11 @@ int main(int argc, char** argv) {
         void (*check)(const Context&);
         std::vector<check::Planned> (*changes)(const Context&);
     } parts[] = {{"start", CheckStart, StartChanges},
+                 {"menu", CheckMenu, MenuChanges},
                  {"dialogs", CheckDialogs, DialogsChanges},
                  {"sleep-now", CheckSleepNow, SleepNowChanges},
                  {"sleep-never", CheckSleepNever, SleepNeverChanges},
+                 {"cost", CheckCost, CostChanges},
                  {"no-saver", CheckNoScreenSaver, NoScreenSaverChanges},
                  {"restart-manager", CheckRestartManager, RestartManagerChanges},
                  {"exit", CheckExit, ExitChanges},
