@@ -10,6 +10,7 @@
 #include "checks/Checks.h"
 #include "desktop/Dozwell.h"
 #include "desktop/ScreenSaver.h"
+#include "desktop/Ticks.h"
 #include "judges/Judge.h"
 #include "verdicts/Report.h"
 #include "win32/LiveSettings.h"
@@ -97,13 +98,6 @@ void TryOwnStart(check::SaverStart& seen) {
     CloseHandle(saver.process);
 }
 
-// When the next sample after a tick of Dozwell's reads the flag ON, within
-// 2.5 s: one tick finds the cursor's move, within a second and a margin.
-std::optional<std::uint32_t> FlagTick(bool on) {
-    if (!WaitUntil(2500, [&] { return ScreenSaverFlag() == on; }, TickStepMs)) return std::nullopt;
-    return GetTickCount();
-}
-
 // One visit of the Sleep Now corner, timed against a tick of Dozwell's seen
 // just before through the Sleep Never corner: its flag goes off on the
 // first tick that finds the cursor there, and on again on the first that
@@ -111,13 +105,8 @@ std::optional<std::uint32_t> FlagTick(bool on) {
 // ended it.
 check::SaverVisit Visit(std::optional<bool>& ended) {
     check::SaverVisit visit;
-    MoveCursor(NeverCornerPoint());
-    const auto off = FlagTick(false);
-    MoveCursor(MiddlePoint());
-    const auto on = FlagTick(true);
-    visit.tick = on ? on : off;
-    const std::uint32_t rest = check::PlannedRest(visit.tick, GetTickCount() + 300);
-    if (const std::uint32_t now = GetTickCount(); rest - now < check::TickMs * 2) Sleep(rest - now);
+    visit.tick = SeeTick(NeverCornerPoint());
+    SleepUntilBeforeTick(visit.tick, 300);
     visit.rested = GetTickCount();
     MoveCursor(NowCornerPoint());
     if (const auto ran = RunsWithin(visit.rested)) visit.seen = visit.rested + *ran;
