@@ -12,6 +12,7 @@
 
 void CheckStart(const Context& context);
 void CheckMenu(const Context& context);
+void CheckSettings(const Context& context);
 void CheckTray(const Context& context);
 void CheckDialogs(const Context& context);
 void CheckSleepNow(const Context& context);
@@ -25,6 +26,7 @@ void CheckShellRestart(const Context& context);
 
 std::vector<check::Planned> StartChanges(const Context& context);
 std::vector<check::Planned> MenuChanges(const Context& context);
+std::vector<check::Planned> SettingsChanges(const Context& context);
 std::vector<check::Planned> TrayChanges(const Context& context);
 std::vector<check::Planned> DialogsChanges(const Context& context);
 std::vector<check::Planned> SleepNowChanges(const Context& context);

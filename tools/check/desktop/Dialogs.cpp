@@ -80,9 +80,11 @@ bool IsChecked(HWND control) {
     return state == BST_CHECKED;
 }
 
+// A click there goes to the control's own window: the dialog's hit test
+// passes over a group box drawn around it.
 std::string ClickControl(HWND control) {
     const POINT middle = MiddleOf(control);
-    if (WindowFromPoint(middle) == control && ClickAt(middle)) return {};
+    if (GetAncestor(WindowFromPoint(middle), GA_ROOT) == GetAncestor(control, GA_ROOT) && ClickAt(middle)) return {};
     // Posted: a click on OK ends a modal loop that a sent message would wait for.
     PostMessageA(control, BM_CLICK, 0, 0);
     return "BM_CLICK, as another window covers its middle";

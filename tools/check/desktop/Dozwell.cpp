@@ -12,24 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-check::RegistryValue Number(const char* name, int value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {name,
-            REG_NONE,
-            {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-             static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}};
-}
-
-}  // namespace
-
-bool WriteSettings(const DozwellSettings& settings) {
-    // "dummy" copies Never, and comes first, as Dozwell writes them.
-    return ReplaceKey(check::SettingsKey,
-                      {Number("dummy", settings.never), Number("Never", settings.never), Number("Now", settings.now),
-                       Number("CornerSize", settings.cornerSize), Number("LaunchStart", settings.launchStart)});
-}
+bool WriteSettings(const DozwellSettings& settings) { return ReplaceKey(check::SettingsKey, check::StoredForm(settings)); }
 
 bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
     const Started started = StartInJob(context.exe, "");
@@ -38,6 +21,8 @@ bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
              (started.error == 4551 ? "; an application control policy such as Smart App Control blocks it here" : "") +
              ", so nothing of Dozwell could be checked");
     dozwell = {started.process, started.id, nullptr};
+    // Its dialogs and notice come to the front, as for a program the user started.
+    AllowSetForegroundWindow(started.id);
     if (!WaitUntil(10000,
                    [&] {
                        dozwell.window = FindWindowOf(dozwell.id, "Dozwell", "Dozwell", Shown::OrHidden);
@@ -65,14 +50,14 @@ std::vector<check::Planned> RestChanges() {
             {check::Target::Cursor, {}}};
 }
 
-void PrepareRest() {
-    WriteSettings({});
+void PrepareRest(const DozwellSettings& settings) {
+    WriteSettings(settings);
     SetScreenSaverFlag(true);
     MoveCursor(MiddlePoint());
 }
 
-bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
-    PrepareRest();
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell, const DozwellSettings& settings) {
+    PrepareRest(settings);
     return StartPrepared(context, group, dozwell);
 }
 
@@ -141,3 +126,11 @@ POINT NowCornerPoint() { return {0, 0}; }
 POINT NeverCornerPoint() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
 
 POINT MiddlePoint() { return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}; }
+
+POINT InCorner(int corner, int inwardX, int inwardY) {
+    const bool right = corner == check::TopRight || corner == check::BottomRight;
+    const bool bottom = corner == check::BottomLeft || corner == check::BottomRight;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return {right ? width - 1 - inwardX : inwardX, bottom ? height - 1 - inwardY : inwardY};
+}

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         std::vector<check::Planned> (*changes)(const Context&);
     } parts[] = {{"start", CheckStart, StartChanges},
                  {"menu", CheckMenu, MenuChanges},
+                 {"settings", CheckSettings, SettingsChanges},
                  {"tray", CheckTray, TrayChanges},
                  {"dialogs", CheckDialogs, DialogsChanges},
                  {"sleep-now", CheckSleepNow, SleepNowChanges},
