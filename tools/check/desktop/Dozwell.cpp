@@ -14,8 +14,8 @@
 
 bool WriteSettings(const DozwellSettings& settings) { return ReplaceKey(check::SettingsKey, check::StoredForm(settings)); }
 
-bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
-    const Started started = StartInJob(context.exe, "");
+bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why, const std::string& arguments) {
+    const Started started = StartInJob(context.exe, arguments);
     if (started.process == nullptr)
         Stop("Windows did not let the checker start " + context.exe + ": " + started.failed +
              (started.error == 4551 ? "; an application control policy such as Smart App Control blocks it here" : "") +
@@ -56,14 +56,15 @@ void PrepareRest(const DozwellSettings& settings) {
     MoveCursor(MiddlePoint());
 }
 
-bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell, const DozwellSettings& settings) {
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell, const DozwellSettings& settings,
+                 const std::string& arguments) {
     PrepareRest(settings);
-    return StartPrepared(context, group, dozwell);
+    return StartPrepared(context, group, dozwell, arguments);
 }
 
-bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell) {
+bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell, const std::string& arguments) {
     std::string why;
-    if (!StartDozwell(context, dozwell, why)) {
+    if (!StartDozwell(context, dozwell, why, arguments)) {
         group.FailRest("Dozwell did not start: " + why);
         return false;
     }

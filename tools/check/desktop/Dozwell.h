@@ -29,7 +29,8 @@ bool WriteSettings(const DozwellSettings& settings);
 
 // Starts Dozwell and waits for its window; on failure WHY says what was
 // seen. A start that Windows refuses stops the checker: no check can run.
-bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why);
+// ARGUMENTS follow its quoted path on its command line.
+bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why, const std::string& arguments = "");
 class Group;
 // What a check's own Dozwell starts on: SETTINGS in its key (those of a
 // first start, unless given), the screen-saver flag on and the cursor at
@@ -39,10 +40,11 @@ void PrepareRest(const DozwellSettings& settings = {});
 std::vector<check::Planned> RestChanges();
 // PrepareRest, and Dozwell started; if it does not start, every check of the
 // group fails with what was seen.
-bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell, const DozwellSettings& settings = {});
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell, const DozwellSettings& settings = {},
+                 const std::string& arguments = "");
 // Dozwell started on what PrepareRest gave; the same on failure. From then
 // on the group is guarded by GoneByItself.
-bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell);
+bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell, const std::string& arguments = "");
 // How Dozwell went by itself: ended though the check did not end it, or
 // behind a crash dialog, which is closed; empty while it runs, or when the
 // check ends it.

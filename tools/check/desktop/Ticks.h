@@ -3,10 +3,13 @@
 // there, and on again on the first that finds it gone.
 #pragma once
 
+#include "judges/Judge.h"
+
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // When the flag first reads ON (GetTickCount), sampled every 10 ms for up
 // to 2.5 s: one tick finds the cursor's move within a second, and a margin.
@@ -21,3 +24,12 @@ std::optional<std::uint32_t> SeeTick(POINT never);
 // TICK shows them, and no sooner than EARLIEST ms from now; returns at once
 // when no tick is known.
 void SleepUntilBeforeTick(std::optional<std::uint32_t> tick, unsigned earliest = 0);
+
+// The flag sampled while the cursor rests in the Sleep Never corner, from
+// OFFAT on (when it went off), for VISIT's neededMs: when it read on again,
+// or how long it was sampled.
+void SampleHold(check::FlagVisit& visit, DWORD offAt);
+
+// Why the flag reads off before Dozwell starts, though the checker has just
+// switched it on (a policy, say); empty when it reads on.
+std::string FlagNotOnBefore();

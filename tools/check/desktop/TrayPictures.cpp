@@ -217,3 +217,38 @@ check::IconSeen LookAtIcon(const TrayView& view, const Dozwell& dozwell, const s
     WaitUntil(ms, look, 50);
     return seen;
 }
+
+PresenceWay FindPresenceWay() {
+    PresenceWay way;
+    const std::string noRect = IconLookupUnavailable();
+    way.byRect = noRect.empty();
+    if (way.byRect) return way;
+    way.others = WineTrayIcons();
+    HWND probe = MakeHiddenWindow(ProbeClass);
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = probe;
+    icon.uID = 1;
+    icon.uFlags = NIF_ICON | NIF_TIP;
+    icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    lstrcpyA(icon.szTip, ProbeTip);
+    std::vector<HWND> added;
+    const bool taken = probe != nullptr && Shell_NotifyIconA(NIM_ADD, &icon);
+    if (taken) WaitUntil(3000, [&] { return (added = Without(WineTrayIcons(), way.others)).size() == 1; });
+    if (taken) Shell_NotifyIconA(NIM_DELETE, &icon);
+    const bool gone = taken && WaitUntil(6000, [&] { return Without(WineTrayIcons(), way.others).empty(); });
+    if (probe != nullptr) DestroyWindow(probe);
+    if (!taken)
+        way.unavailable = noRect + "; and the shell refused the checker's probe icon";
+    else if (added.size() != 1)
+        way.unavailable = noRect + "; nor does Wine's tray show the checker's probe icon as a window of its own";
+    else if (!gone)
+        way.unavailable = noRect + "; nor does Wine's tray take the window of the checker's probe icon away within 6 s of "
+                                   "its delete";
+    return way;
+}
+
+bool DozwellIconThere(const PresenceWay& way, const Dozwell& dozwell) {
+    if (way.byRect) return HasIcon(dozwell.window, 1);
+    return !Without(WineTrayIcons(), way.others).empty();
+}

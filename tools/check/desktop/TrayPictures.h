@@ -42,3 +42,15 @@ std::optional<RECT> ProbeIconRect(const TrayView& view);
 // it steadily; or, within MS, the first that differs from UNLIKE.
 check::IconSeen LookAtIcon(const TrayView& view, const Dozwell& dozwell, const std::string& when,
                            const std::optional<std::string>& unlike = std::nullopt, DWORD ms = 1500);
+
+// Whether Dozwell's icon is in the tray at all, by Shell_NotifyIconGetRect
+// where it finds the checker's icons, else by Wine's tray, where a probe
+// icon of the checker's own came as a window of its own and went again.
+struct PresenceWay {
+    std::string unavailable{};  // why neither way tells here; empty: one does
+    bool byRect = false;
+    std::vector<HWND> others{};  // Wine's icon windows before Dozwell started
+};
+// Measured before Dozwell starts.
+PresenceWay FindPresenceWay();
+bool DozwellIconThere(const PresenceWay& way, const Dozwell& dozwell);
