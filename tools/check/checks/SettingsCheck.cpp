@@ -142,6 +142,7 @@ void CheckSettings(const Context& context) {
     check::CancelSeen cancel;
     dialog = ok.closed ? OpenSettings(dozwell) : nullptr;
     if (ok.closed) shown.push_back(ShownIn(dialog, "when it opened again after OK"));
+    if (ok.closed) cancel.shownBefore = shown.back();
     if (dialog == nullptr) {
         cancel.failed = ok.closed ? "no Settings dialog from the menu's Settings item after OK" : "the dialog did not close with OK";
     } else {
@@ -155,6 +156,6 @@ void CheckSettings(const Context& context) {
         if (again != nullptr) CancelDialog(again);
     }
     group.Give("shows-stored", check::JudgeShowsStored(shown, {Stored, AfterOk}));
-    group.Give("cancel-stores-nothing", check::JudgeCancel(cancel, AfterOk));
+    group.Give("cancel-stores-nothing", check::JudgeCancel(cancel));
     EndDozwell(dozwell);
 }

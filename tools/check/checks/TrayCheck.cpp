@@ -37,9 +37,11 @@ void CheckTray(const Context& context) {
     std::vector<check::IconSeen> rest = {LookAtIcon(view, dozwell, "at rest")};
     std::vector<check::TipSeen> tipsSeen = {tip("at rest")};
 
+    // A corner's picture is the first that differs from the one at rest.
+    const auto resting = rest.front().shows;
     MoveCursor(NeverCornerPoint());
     const auto off = FlagTick(false);
-    const check::IconSeen never = LookAtIcon(view, dozwell, "in the Sleep Never corner", check::ActivePicture);
+    const check::IconSeen never = LookAtIcon(view, dozwell, "in the Sleep Never corner", resting);
     if (tips.byName) tipsSeen.push_back(tip("in the Sleep Never corner"));
     MoveCursor(MiddlePoint());
     const auto on = FlagTick(true);
@@ -55,12 +57,10 @@ void CheckTray(const Context& context) {
     } else {
         SleepUntilBeforeTick(tick, 300);
         MoveCursor(NowCornerPoint());
-        const check::IconSeen now =
-            LookAtIcon(view, dozwell, "on the Sleep Now corner's first tick", check::ActivePicture, 750);
+        const check::IconSeen now = LookAtIcon(view, dozwell, "on the Sleep Now corner's first tick", resting, 750);
         MoveCursor(MiddlePoint());
         group.Give("picture-sleep-now", check::JudgePictures(view.unavailable, {now}, check::NowPicture));
-        if (now.shows != std::optional<std::string>(check::ActivePicture))
-            rest.push_back(LookAtIcon(view, dozwell, "at rest after the visits", now.shows, 2500));
+        if (now.shows != resting) rest.push_back(LookAtIcon(view, dozwell, "at rest after the visits", now.shows, 2500));
     }
     if (rest.size() == 1) {
         Sleep(1200);

@@ -87,16 +87,23 @@ Verdict JudgeOkStores(const OkSeen& seen, const DozwellSettings& expected, int m
     return {Kind::Pass, KeyText(stored)};
 }
 
-Verdict JudgeCancel(const CancelSeen& seen, const DozwellSettings& expected) {
+Verdict JudgeCancel(const CancelSeen& seen) {
     if (!seen.failed.empty()) return {Kind::Skip, seen.failed};
     if (!seen.closed) return {Kind::Fail, "the dialog was still open 3 s after Cancel"};
     if (!seen.before || seen.before != seen.after)
         return {Kind::Fail, "the key held " + KeyText(seen.before) + " before the changes and " + KeyText(seen.after) +
                                 " after Cancel"};
     if (!seen.reopened.opened) return {Kind::Fail, "no Settings dialog from the menu's Settings item after Cancel"};
-    const std::string wrong = Mismatch(seen.reopened, expected);
-    if (!wrong.empty()) return {Kind::Fail, "the key is as before, but the next opening shows the changes: " + wrong};
-    return {Kind::Pass, "the key byte for byte as before, and the next opening as before"};
+    const DialogShown& before = seen.shownBefore;
+    const DialogShown& after = seen.reopened;
+    if (after.now != before.now || after.never != before.never || after.size != before.size ||
+        after.launch != before.launch)
+        return {Kind::Fail, "the key is as before, but the next opening shows Sleep Now " + Corners(after.now) +
+                                ", Sleep Never " + Corners(after.never) + ", \"" + after.size + "\" and the box " +
+                                (after.launch ? "checked" : "clear") + ", where the one before showed " +
+                                Corners(before.now) + ", " + Corners(before.never) + ", \"" + before.size + "\" and " +
+                                (before.launch ? "checked" : "clear")};
+    return {Kind::Pass, "the key byte for byte as before, and the next opening as the one before"};
 }
 
 Verdict JudgeActsAtOnce(const CornersSeen& seen, const DozwellSettings& now, const DozwellSettings& before) {

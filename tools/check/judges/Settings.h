@@ -60,11 +60,12 @@ struct CancelSeen {
     bool closed = false;
     std::optional<std::vector<RegistryValue>> before{};  // the key before the changes
     std::optional<std::vector<RegistryValue>> after{};   // and once Cancel closed the dialog
+    DialogShown shownBefore{};                           // the opening the changes were made in, as it opened
     DialogShown reopened{};                              // the next opening
 };
 // settings.cancel-stores-nothing: the key byte for byte as before, and the
-// next opening shows EXPECTED, the settings before the changes.
-Verdict JudgeCancel(const CancelSeen& seen, const DozwellSettings& expected);
+// next opening shows what that one showed as it opened.
+Verdict JudgeCancel(const CancelSeen& seen);
 
 // The corners right after OK, by the screen saver's flag: off in the new
 // Sleep Never corner; held off through a tick after the cursor went from
