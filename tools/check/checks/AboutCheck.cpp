@@ -21,8 +21,12 @@ HWND OpenAbout(const Dozwell& dozwell) {
     return WaitForDialog(dozwell, Title, 5000);
 }
 
+// The texts of its controls; a picture's static holds an icon's number, not text.
 BOOL CALLBACK CollectText(HWND child, LPARAM param) {
-    reinterpret_cast<std::vector<std::string>*>(param)->push_back(ControlText(child));
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    const bool picture = lstrcmpiA(className, "Static") == 0 && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    if (!picture) reinterpret_cast<std::vector<std::string>*>(param)->push_back(ControlText(child));
     return TRUE;
 }
 
