@@ -9,7 +9,6 @@
 #include "desktop/ScreenSaver.h"
 #include "judges/Judge.h"
 #include "verdicts/Report.h"
-#include "win32/RegistryRead.h"
 #include "win32/Wait.h"
 
 namespace {
@@ -36,12 +35,7 @@ void SaverStarts(const Context& context, Group& group, Dozwell& dozwell) {
 }
 
 void NoticeInstead(const Context& context, Group& group, Dozwell& dozwell) {
-    const std::string policy = check::TextOf(ReadValue(check::DesktopPolicyKey, "SCRNSAVE.EXE"));
-    if (!policy.empty())
-        return group.Skip("notice-instead", "a policy chooses the screen saver (HKEY_CURRENT_USER\\" +
-                                                std::string(check::DesktopPolicyKey) + ", SCRNSAVE.EXE \"" + policy +
-                                                "\"), so none can be taken away for the check");
-    RemoveValue(check::DesktopKey, "SCRNSAVE.EXE");
+    if (const std::string none = ChooseNone(); !none.empty()) return group.Skip("notice-instead", none);
     if (!StartAtRest(context, group, dozwell, Launching)) return;
     HWND notice = WaitForNotice(dozwell, 4000);
     if (notice != nullptr) {

@@ -5,9 +5,9 @@
 #include "checks/Checks.h"
 #include "desktop/Dozwell.h"
 #include "desktop/Notice.h"
+#include "desktop/SaverRoute.h"
 #include "judges/Judge.h"
 #include "verdicts/Report.h"
-#include "win32/RegistryRead.h"
 #include "win32/Wait.h"
 
 namespace {
@@ -81,12 +81,7 @@ std::vector<check::Planned> NoScreenSaverChanges(const Context&) {
 
 void CheckNoScreenSaver(const Context& context) {
     Group group("no-saver", {"notice", "notice-topmost", "no-closes-it", "once-a-run"});
-    const std::string policy = check::TextOf(ReadValue(check::DesktopPolicyKey, "SCRNSAVE.EXE"));
-    if (!policy.empty())
-        return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
-                              ", SCRNSAVE.EXE \"" + policy + "\"), so none can be taken away for the check");
-
-    RemoveValue(check::DesktopKey, "SCRNSAVE.EXE");
+    if (const std::string none = ChooseNone(); !none.empty()) return group.SkipRest(none);
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 

@@ -8,12 +8,10 @@
 #include "checks/Checks.h"
 #include "desktop/Dozwell.h"
 #include "desktop/Ticks.h"
-#include "desktop/TrayIcon.h"
 #include "desktop/TrayPictures.h"
 #include "desktop/TrayTips.h"
 #include "judges/Tray.h"
 #include "verdicts/Report.h"
-#include "win32/Wait.h"
 
 namespace {
 
@@ -28,8 +26,7 @@ void CheckTray(const Context& context) {
     const auto others = WineTrayIcons();
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
-    WaitUntil(3000, [&] { return HasIcon(dozwell.window, 1) || WineTrayIcons().size() > others.size(); });
-    TrayView view = OpenTrayView(context, others);
+    TrayView view = OpenTrayView(context, dozwell, others);
     const TipWay tips = FindTipWay(view);
     const auto tip = [&](const char* when) {
         return check::TipSeen{DozwellTip(tips, view, dozwell, ActiveTip), when};

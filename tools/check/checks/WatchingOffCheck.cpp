@@ -9,8 +9,8 @@
 #include "desktop/Dozwell.h"
 #include "desktop/Menu.h"
 #include "desktop/Notice.h"
+#include "desktop/SaverRoute.h"
 #include "desktop/Ticks.h"
-#include "desktop/TrayIcon.h"
 #include "desktop/TrayPictures.h"
 #include "desktop/TrayTips.h"
 #include "judges/Menu.h"
@@ -18,7 +18,6 @@
 #include "judges/Watching.h"
 #include "verdicts/Report.h"
 #include "win32/LiveSettings.h"
-#include "win32/RegistryRead.h"
 #include "win32/Wait.h"
 
 namespace {
@@ -54,17 +53,11 @@ std::vector<check::Planned> WatchingOffChanges(const Context&) {
 void CheckWatchingOff(const Context& context) {
     Group group("watching-off",
                 {"item-unchecked", "picture", "tip", "sleep-now-idle", "sleep-never-idle", "on-again"});
-    const std::string policy = check::TextOf(ReadValue(check::DesktopPolicyKey, "SCRNSAVE.EXE"));
-    if (!policy.empty())
-        return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" +
-                              std::string(check::DesktopPolicyKey) + ", SCRNSAVE.EXE \"" + policy +
-                              "\"), so none can be taken away for a start to show as Dozwell's notice");
-    RemoveValue(check::DesktopKey, "SCRNSAVE.EXE");
+    if (const std::string none = ChooseNone(); !none.empty()) return group.SkipRest(none);
     const auto others = WineTrayIcons();
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
-    WaitUntil(3000, [&] { return HasIcon(dozwell.window, 1) || WineTrayIcons().size() > others.size(); });
-    TrayView view = OpenTrayView(context, others);
+    TrayView view = OpenTrayView(context, dozwell, others);
     const TipWay tips = FindTipWay(view);
 
     if (!Toggle(dozwell)) {

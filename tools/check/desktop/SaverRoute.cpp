@@ -95,6 +95,15 @@ std::vector<check::Planned> BlankChanges(const char* part) {
     return changes;
 }
 
+std::string ChooseNone() {
+    const std::string policy = check::TextOf(ReadValue(check::DesktopPolicyKey, "SCRNSAVE.EXE"));
+    if (!policy.empty())
+        return "a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
+               ", SCRNSAVE.EXE \"" + policy + "\"), so none can be taken away for the check";
+    RemoveValue(check::DesktopKey, "SCRNSAVE.EXE");
+    return {};
+}
+
 std::string ChooseBlank() {
     const std::string obstacles = Obstacles();
     if (!obstacles.empty()) return obstacles;

@@ -26,6 +26,11 @@ std::vector<check::Planned> BlankChanges(const char* part);
 // nothing was changed.
 std::string ChooseBlank();
 
+// No screen saver chosen, so that a start brings Dozwell's notice; empty
+// when none is, else why none can be (a policy chooses one), and then
+// nothing was changed.
+std::string ChooseNone();
+
 // Ms until a screen saver runs, within StartLimitMs of BEGAN.
 std::optional<unsigned> RunsWithin(DWORD began);
 

@@ -124,11 +124,12 @@ std::vector<HWND> WineTrayIcons() {
     return icons;
 }
 
-TrayView OpenTrayView(const Context& context, const std::vector<HWND>& others) {
+TrayView OpenTrayView(const Context& context, const Dozwell& dozwell, const std::vector<HWND>& others) {
     TrayView view;
     view.others = others;
     const std::string noRect = IconLookupUnavailable();
     view.byRect = noRect.empty();
+    WaitUntil(3000, [&] { return view.byRect ? HasIcon(dozwell.window, 1) : WineTrayIcons().size() > others.size(); });
     const std::vector<HWND> dozwells = view.byRect ? std::vector<HWND>() : Without(WineTrayIcons(), others);
     if (!view.byRect && dozwells.size() != 1) {
         view.seen.unplaced = noRect + "; nor can Wine's tray place them: it shows " + std::to_string(dozwells.size()) +
@@ -225,17 +226,10 @@ PresenceWay FindPresenceWay() {
     if (way.byRect) return way;
     way.others = WineTrayIcons();
     HWND probe = MakeHiddenWindow(ProbeClass);
-    NOTIFYICONDATAA icon = {};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = probe;
-    icon.uID = 1;
-    icon.uFlags = NIF_ICON | NIF_TIP;
-    icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    lstrcpyA(icon.szTip, ProbeTip);
     std::vector<HWND> added;
-    const bool taken = probe != nullptr && Shell_NotifyIconA(NIM_ADD, &icon);
+    const bool taken = probe != nullptr && ShowProbeIcon(probe, NIM_ADD);
     if (taken) WaitUntil(3000, [&] { return (added = Without(WineTrayIcons(), way.others)).size() == 1; });
-    if (taken) Shell_NotifyIconA(NIM_DELETE, &icon);
+    if (taken) ShowProbeIcon(probe, NIM_DELETE);
     const bool gone = taken && WaitUntil(6000, [&] { return Without(WineTrayIcons(), way.others).empty(); });
     if (probe != nullptr) DestroyWindow(probe);
     if (!taken)

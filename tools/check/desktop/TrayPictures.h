@@ -28,8 +28,9 @@ struct TrayView {
 };
 
 // The probe's icons shown and looked at, once Dozwell's icon is in the
-// tray; OTHERS, Wine's icon windows before Dozwell started.
-TrayView OpenTrayView(const Context& context, const std::vector<HWND>& others);
+// tray (it is waited for up to 3 s); OTHERS, Wine's icon windows before
+// Dozwell started.
+TrayView OpenTrayView(const Context& context, const Dozwell& dozwell, const std::vector<HWND>& others);
 // The probe's icons taken away again.
 void CloseTrayView(TrayView& view);
 
