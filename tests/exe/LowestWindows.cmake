@@ -25,8 +25,10 @@ execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABL
 if(failed)
     message(FATAL_ERROR "${OBJDUMP} cannot read ${EXE}")
 endif()
-# The import tables' lines: hint-table address, ordinal hint, name.
-string(REGEX MATCHALL "\n\t[0-9a-f]+\t +[0-9]+  [A-Za-z_][A-Za-z0-9_]*" imports "${dump}")
+# The import tables' lines, as binutils 2.40 prints them (hint-table
+# address, hint in decimal, name) or 2.44 does (thunk address, <none> for
+# the ordinal, hint in hex, name).
+string(REGEX MATCHALL "\n\t[0-9a-f]+(\t +[0-9]+|  <none>  [0-9a-f]+)  [A-Za-z_][A-Za-z0-9_]*" imports "${dump}")
 list(LENGTH imports count)
 if(count EQUAL 0)
     message(FATAL_ERROR "no imported functions found in ${EXE}: the objdump output is not read right")

@@ -367,10 +367,10 @@ std::vector<Saved> KeyChanges(const std::string& key, const std::vector<Registry
     std::vector<Saved> changes;
     for (std::size_t slash = key.find('\\'); slash != std::string::npos; slash = key.find('\\', slash + 1))
         if (const std::string above = key.substr(0, slash); !now.key(above))
-            changes.push_back(SavedKey{above, std::nullopt, std::nullopt, std::vector<RegistryValue>()});
+            changes.emplace_back(SavedKey{above, std::nullopt, std::nullopt, std::vector<RegistryValue>()});
     const auto present = now.key(key);
     const KeyState state = present ? KeyState(present->values) : KeyState();
-    changes.push_back(SavedKey{key, state, state, values});
+    changes.emplace_back(SavedKey{key, state, state, values});
     return changes;
 }
 
