@@ -302,6 +302,44 @@ TEST(JudgeTest, SleepNeverFlag) {
     }
 }
 
+TEST(JudgeTest, TheLongHoldSamplesHalfAMinute) {
+    // Measured under Wine: off 0.9 s after the rest, and 30 s sampled after.
+    const FlagVisit held = {.offAfter = 900, .restMs = 30000, .neededMs = 30000};
+    const Verdict pass = JudgeFlagOff(held);
+    EXPECT_EQ(pass.kind, Kind::Pass);
+    EXPECT_NE(pass.text.find("at every sample of the 30.0 s after"), std::string::npos) << pass.text;
+    FlagVisit onAt20 = held;
+    onAt20.onAgainAt = 20000;
+    EXPECT_EQ(JudgeFlagOff(onAt20).kind, Kind::Fail);
+    FlagVisit shortRest = held;
+    shortRest.restMs = 6000;
+    EXPECT_EQ(JudgeFlagOff(shortRest).kind, Kind::Skip);
+}
+
+TEST(JudgeTest, LaunchAtStartNeedsTheCheckersOwnRequestToStartOne) {
+    const struct {
+        const char* what;
+        SaverStart seen;
+        std::optional<unsigned> ran;
+        Kind kind;
+        const char* text;
+    } cases[] = {
+        {"ran", {.quietBefore = true, .requestRan = 300}, 1200, Kind::Pass, "ran 1.20 s after Dozwell's start"},
+        {"none", {.quietBefore = true, .requestRan = 300}, std::nullopt, Kind::Fail, "no screen saver ran within 8.0 s"},
+        // Wine 8: neither the request nor the checker's own start shows one (measured).
+        {"Wine", {.quietBefore = true}, std::nullopt, Kind::Skip, "this desktop shows no running screen saver"},
+        {"the route declined", {.quietBefore = true, .fallbackRan = 900}, std::nullopt, Kind::Skip,
+         "Windows declines Dozwell's route here"},
+        {"one ran before", {.quietBefore = false, .requestRan = 300}, 1200, Kind::Skip, "before Dozwell started"},
+    };
+    for (const auto& c : cases) {
+        const Verdict verdict = JudgeLaunchStart(c.seen, c.ran);
+        EXPECT_EQ(verdict.kind, c.kind) << c.what;
+        EXPECT_NE(verdict.text.find(c.text), std::string::npos) << c.what << ": " << verdict.text;
+    }
+    EXPECT_EQ(SaverRouteUnavailable({.requestRan = 300}), "");
+}
+
 TEST(JudgeTest, SleepNeverLeavesTheProfileAlone) {
     const RegistryValue on = {"ScreenSaveActive", 1, {'1', 0}};
     const RegistryValue off = {"ScreenSaveActive", 1, {'0', 0}};

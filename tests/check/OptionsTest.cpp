@@ -28,6 +28,12 @@ TEST(OptionsTest, ReadsEachForm) {
         {{"--observed", "b.log"}, {.mode = Mode::Observed, .log = "b.log"}},
         {{"--dpi-control"}, {.mode = Mode::DpiControl}},
         {{"--icon-probe"}, {.mode = Mode::IconProbe}},
+        {{"--idle-probe"}, {.mode = Mode::IdleProbe}},
+        {{"--busy-probe"}, {.mode = Mode::BusyProbe}},
+        {{"--menu-probe", "checked"}, {.mode = Mode::MenuProbe, .checked = true}},
+        {{"--menu-probe", "unchecked"}, {.mode = Mode::MenuProbe, .checked = false}},
+        {{"--hold", "45", "D.exe"}, {.mode = Mode::Check, .holdSeconds = 45, .exe = "D.exe"}},
+        {{"--hold", "30", "D.exe"}, {.mode = Mode::Check, .holdSeconds = 30, .exe = "D.exe"}},
     };
     for (const auto& c : cases) {
         const Options options = ParseOptions(c.args);
@@ -40,6 +46,8 @@ TEST(OptionsTest, ReadsEachForm) {
         EXPECT_EQ(options.expected, c.options.expected) << what;
         EXPECT_EQ(options.log, c.options.log) << what;
         EXPECT_EQ(options.watched, c.options.watched) << what;
+        EXPECT_EQ(options.holdSeconds, c.options.holdSeconds) << what;
+        EXPECT_EQ(options.checked, c.options.checked) << what;
     }
 }
 
@@ -53,6 +61,10 @@ TEST(OptionsTest, RefusesWhatItCannotRun) {
         {{"--soak", "two", "D.exe"}, "--soak takes a number of seconds, not \"two\""},
         {{"--soak", "0", "D.exe"}, "not \"0\""},
         {{"--soak", "D.exe"}, "--soak takes a value, before Dozwell.exe"},
+        {{"--hold", "29", "D.exe"}, "--hold takes a number of seconds, 30 or more, not \"29\""},
+        {{"--hold", "D.exe"}, "--hold takes a value, before Dozwell.exe"},
+        {{"--menu-probe"}, ""},
+        {{"--menu-probe", "half"}, "unknown option --menu-probe"},
         {{"--only", "sleep-now,corners", "D.exe"}, "--only takes parts of the run"},
         {{"--only", "", "D.exe"}, "--only takes parts of the run"},
         {{"--fast", "D.exe"}, "unknown option --fast"},
@@ -71,6 +83,10 @@ TEST(OptionsTest, RefusesWhatItCannotRun) {
         EXPECT_EQ(options.mode, Mode::Usage) << (c.args.empty() ? "(none)" : c.args.front());
         EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
     }
+}
+
+TEST(OptionsTest, TheHoldIsHalfAMinuteUnlessAskedLonger) {
+    EXPECT_EQ(ParseOptions({"D.exe"}).holdSeconds, 30u);
 }
 
 TEST(OptionsTest, OnlyRunsTheNamedParts) {

@@ -31,7 +31,7 @@ exported=$(hkcu_export)
 e2e_log "before: $(tr '\n' ';' <<<"$before")"
 
 run_checker whole --soak 120
-rc=$(e2e_wait_exit whole 120) || e2e_abort "the checker still ran after 120 s"
+rc=$(e2e_wait_exit whole 420) || e2e_abort "the checker still ran after 420 s"
 checker_log whole >"$E2E_WORK/whole.log"
 cat "$E2E_WORK/whole.log"
 [ -n "${CHECKER_LOG:-}" ] && cp "$E2E_WORK/whole.log" "$CHECKER_LOG"
@@ -79,7 +79,7 @@ e2e_expect_eq "$said" "dozwell-check: $(winepath -w "$E2E_WORK/refused") is a fo
     "a folder for Dozwell.exe: says so"
 
 # Ctrl+C while Dozwell holds the screen saver off in the Sleep Never corner.
-run_checker interrupted
+run_checker interrupted --only sleep-never
 e2e_poll 90 in_sleep_never interrupted || e2e_abort "the interrupted run never reached the Sleep Never corner"
 e2e_expect_eq "$(e2e_saver_timeout)" 0 "interrupted run: in the corner, the X screen saver off"
 kill -INT "$(cat "$E2E_WORK/interrupted.pid")"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # dozwell-check.exe killed, and put back. At each phase of a run (its start,
-# Sleep Now's changes to the profile, a Sleep Never visit, No Saver's), the
+# Sleep Now's changes to the profile, Settings once Dozwell's own OK wrote
+# the key, a Sleep Never visit, No Saver's), the
 # checker and its watcher are killed at once (SIGKILL), as a log-off ends
 # them; then the RunOnce entry's command, read from the registry, runs as
 # the next sign-in runs it, the value deleted only once the command has run
@@ -36,6 +37,10 @@ none_chosen() {
 sleep_never() {
     in_sleep_never "$1"
 }
+# Dozwell's own OK has written the settings the Settings part asked of it.
+settings_stored() {
+    e2e_driver regdump | grep -q '^CornerSize 0 2a000000$'
+}
 
 # everything_back NAME: as the user had it, and nothing of the checker's
 # left but its copy, which ran the put-back.
@@ -68,6 +73,7 @@ killed_at() {
 
 killed_at start start started
 killed_at sleep-now sleep-now blank_chosen
+killed_at settings settings settings_stored
 killed_at sleep-never sleep-never sleep_never
 killed_at no-saver no-saver none_chosen
 e2e_check "the put-back's copy stays after the sign-in, and only it" test "$(ls "$(checker_folder)")" = dozwell-check.exe

@@ -61,6 +61,12 @@ bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>&
     return made;
 }
 
+bool ExpectKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
+    Locked locked;
+    for (const auto& change : check::KeyChanges(key, values, Now())) NoteLocked(change);
+    return true;
+}
+
 bool SetScreenSaverFlag(bool on) {
     Locked locked;
     const bool now = ScreenSaverFlag();
@@ -99,4 +105,36 @@ void MoveMouseBy(int dx, int dy) {
     input.mi.dy = dy;
     input.mi.dwFlags = MOUSEEVENTF_MOVE;
     SendInput(1, &input, sizeof input);
+}
+
+bool ClickAt(POINT point) {
+    if (!MoveCursor(point)) return false;
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+void PressKeys(const std::vector<KeyPress>& keys) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD key, wchar_t character, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = character;
+        input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (character != 0 ? KEYEVENTF_UNICODE : 0);
+        inputs.push_back(input);
+    };
+    for (const auto& press : keys) {
+        if (press.shift) add(VK_SHIFT, 0, false);
+        add(press.key, press.character, false);
+        add(press.key, press.character, true);
+        if (press.shift) add(VK_SHIFT, 0, true);
+    }
+    // One at a time, as a hand types, so that each reaches the window before the next.
+    for (auto& input : inputs) {
+        SendInput(1, &input, sizeof input);
+        Sleep(20);
+    }
 }

@@ -20,6 +20,10 @@ bool RemoveValue(const std::string& key, const std::string& name);
 // The key holds exactly these values afterwards; a key above it that was
 // not there is made first, and removed again at the end.
 bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>& values);
+// The key is about to be made to hold these values by Dozwell itself, on
+// the checker's behalf (its Settings dialog's OK): journaled as the
+// checker's change, so that what it leaves is put back. Nothing is written.
+bool ExpectKey(const std::string& key, const std::vector<check::RegistryValue>& values);
 // For this sign-in only: the profile keeps the user's. Read back.
 bool SetScreenSaverFlag(bool on);
 bool SetScreenSaverLock(bool on);
@@ -32,3 +36,13 @@ bool EndExplorer(HANDLE explorer);
 bool MoveCursor(POINT point);
 // Mouse input that moves the cursor by DX, DY (0, 0: input that moves nothing).
 void MoveMouseBy(int dx, int dy);
+// A left click at POINT, as a hand gives one: the cursor moved there, the
+// button pressed and let go.
+bool ClickAt(POINT point);
+// Keys pressed and let go in turn, as typed, to whatever has the keyboard.
+struct KeyPress {
+    WORD key = 0;             // a virtual-key code: VK_END
+    bool shift = false;       // held down with it
+    wchar_t character = 0;    // else a character, typed whatever the keyboard's layout
+};
+void PressKeys(const std::vector<KeyPress>& keys);

@@ -4,39 +4,15 @@
 #include "changes/Changes.h"
 #include "checks/Checks.h"
 #include "desktop/Dozwell.h"
+#include "desktop/Notice.h"
+#include "desktop/SaverRoute.h"
 #include "judges/Judge.h"
 #include "verdicts/Report.h"
-#include "win32/RegistryRead.h"
 #include "win32/Wait.h"
 
 namespace {
 
-constexpr const char* NoticeText =
-    "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
-    "Open the Screen Saver Settings now?";
 constexpr const char* ProbeTitle = "dozwell-check probe";
-
-std::string TextOfWindow(HWND window) {
-    char text[1024] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        nullptr);
-    return text;
-}
-
-// A message box's own text is the static control 0xFFFF; the icon is
-// another static beside it.
-std::string BoxText(HWND box) {
-    HWND text = GetDlgItem(box, 0xFFFF);
-    return text != nullptr ? TextOfWindow(text) : std::string();
-}
-
-// Any shown window of the notice's kind, whatever its handle.
-HWND Notice(const Dozwell& dozwell) { return FindWindowOf(dozwell.id, "#32770", "Dozwell", Shown::Only); }
-
-// What a click on No sends to the box.
-void PressNo(HWND box) {
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
-}
 
 DWORD WINAPI ShowProbeBox(void*) {
     return static_cast<DWORD>(MessageBoxA(nullptr, "probe", ProbeTitle, MB_OK | MB_TOPMOST));
@@ -73,7 +49,7 @@ check::NoticeAfterNo AfterNo(const Dozwell& dozwell, HWND box) {
     PressNo(box);
     seen.closed = WaitUntil(3000, [&] { return !IsWindow(box) || !IsWindowVisible(box); });
     if (!seen.closed) return seen;
-    seen.shownAgain = !HoldsFor(3000, [&] { return Notice(dozwell) == nullptr; });
+    seen.shownAgain = !HoldsFor(3000, [&] { return NoticeOf(dozwell) == nullptr; });
     // 3 s more: a program's end may take seconds (about 3 under Wine).
     DWORD code = 0;
     seen.running = !WaitForEnd(dozwell, 3000, code) && Running(dozwell);
@@ -84,13 +60,12 @@ check::NoticeAfterNo AfterNo(const Dozwell& dozwell, HWND box) {
 // A second visit of the Sleep Now corner in the same run.
 check::SecondVisit VisitAgain(const Dozwell& dozwell) {
     if (!Running(dozwell)) return {.cannot = "Dozwell no longer ran after the first notice"};
-    if (Notice(dozwell) != nullptr) return {.cannot = "a notice of Dozwell's was still open from the first visit"};
+    if (NoticeOf(dozwell) != nullptr) return {.cannot = "a notice of Dozwell's was still open from the first visit"};
     // The cursor has rested in the middle since the first notice: a tick
     // has ended that visit.
     MoveCursor(NowCornerPoint());
-    HWND again = nullptr;
     // Once more as long as the first notice was given time to come.
-    WaitUntil(5000, [&] { return (again = Notice(dozwell)) != nullptr; });
+    HWND again = WaitForNotice(dozwell, 5000);
     MoveCursor(MiddlePoint());
     if (again != nullptr) PressNo(again);
     return {.noticeAgain = again != nullptr};
@@ -106,19 +81,13 @@ std::vector<check::Planned> NoScreenSaverChanges(const Context&) {
 
 void CheckNoScreenSaver(const Context& context) {
     Group group("no-saver", {"notice", "notice-topmost", "no-closes-it", "once-a-run"});
-    const std::string policy = check::TextOf(ReadValue(check::DesktopPolicyKey, "SCRNSAVE.EXE"));
-    if (!policy.empty())
-        return group.SkipRest("a policy chooses the screen saver (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
-                              ", SCRNSAVE.EXE \"" + policy + "\"), so none can be taken away for the check");
-
-    RemoveValue(check::DesktopKey, "SCRNSAVE.EXE");
+    if (const std::string none = ChooseNone(); !none.empty()) return group.SkipRest(none);
     Dozwell dozwell;
     if (!StartAtRest(context, group, dozwell)) return;
 
     MoveCursor(NowCornerPoint());
-    HWND box = nullptr;
     // The start comes on the second tick, the notice right after it.
-    WaitUntil(4000, [&] { return (box = Notice(dozwell)) != nullptr; });
+    HWND box = WaitForNotice(dozwell, 4000);
     MoveCursor(MiddlePoint());
     if (box == nullptr) {
         group.Fail("notice",
@@ -126,7 +95,7 @@ void CheckNoScreenSaver(const Context& context) {
         group.SkipRest("there was no notice");
         return EndDozwell(dozwell);
     }
-    const std::string text = BoxText(box);
+    const std::string text = NoticeTextOf(box);
     if (text != NoticeText)
         group.Fail("notice", "its text is \"" + text + "\"");
     else if (GetDlgItem(box, IDYES) == nullptr || GetDlgItem(box, IDNO) == nullptr)

@@ -7,6 +7,7 @@
 #include "checks/Checks.h"
 #include "desktop/DisplayRequest.h"
 #include "desktop/Dozwell.h"
+#include "desktop/Ticks.h"
 #include "judges/Judge.h"
 #include "verdicts/Report.h"
 #include "win32/LiveSettings.h"
@@ -21,31 +22,6 @@ bool FlagOff() { return !ScreenSaverFlag(); }
 
 std::optional<check::RegistryValue> Profile() { return ReadValue(check::DesktopKey, ProfileValue); }
 
-// Why the flag read off though the checker had just switched it on.
-std::string NotOnBefore() {
-    if (check::StoredNumber(ReadValue(check::DesktopPolicyKey, ProfileValue)) == 0)
-        return "a policy switches the screen saver off (HKEY_CURRENT_USER\\" + std::string(check::DesktopPolicyKey) +
-               ", ScreenSaveActive 0), and SPI_GETSCREENSAVEACTIVE reads FALSE before Dozwell starts";
-    return "SPI_GETSCREENSAVEACTIVE reads FALSE before Dozwell starts, though the checker switched it on with "
-           "SPI_SETSCREENSAVEACTIVE";
-}
-
-// Samples the flag while the cursor rests, from OFFAT on, for FlagRestMs.
-void SampleRest(check::FlagVisit& visit, DWORD offAt) {
-    for (;;) {
-        const DWORD since = GetTickCount() - offAt;
-        if (!FlagOff()) {
-            visit.onAgainAt = since;
-            return;
-        }
-        if (since >= check::FlagRestMs) {
-            visit.restMs = since;
-            return;
-        }
-        Sleep(50);
-    }
-}
-
 }  // namespace
 
 std::vector<check::Planned> SleepNeverChanges(const Context&) { return RestChanges(); }
@@ -57,7 +33,7 @@ void CheckSleepNever(const Context& context) {
     const check::RequestAnswer unasked = {check::Request::Unknown, noPowercfg};
     PrepareRest();
     check::FlagVisit visit;
-    if (FlagOff()) visit.notOnBefore = NotOnBefore();
+    visit.notOnBefore = FlagNotOnBefore();
     Dozwell dozwell;
     if (!StartPrepared(context, group, dozwell)) return;
     // Through a tick, the cursor still in the middle.
@@ -73,7 +49,7 @@ void CheckSleepNever(const Context& context) {
     if (off) {
         visit.offAfter = offAt - rested;
         later.push_back({"when the setting went off", Profile()});
-        SampleRest(visit, offAt);
+        SampleHold(visit, offAt);
         later.push_back({Format("%.1f s into the rest", (GetTickCount() - offAt) / 1000.0), Profile()});
     }
     const check::RequestAnswer during = noPowercfg.empty() ? DisplayRequestOf(dozwell.process) : unasked;

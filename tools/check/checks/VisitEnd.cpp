@@ -5,11 +5,12 @@
 #include "win32/LiveSettings.h"
 #include "win32/Wait.h"
 
-void CheckEndDuringVisit(const Context& context, Group& group, const Dozwell& dozwell, const Ending& ending) {
+void CheckEndDuringVisit(const Context& context, Group& group, Dozwell& dozwell, const Ending& ending) {
     MoveCursor(NeverCornerPoint());
     // One tick finds the cursor there: within a second, and a margin.
     const bool off = WaitUntil(2500, [] { return !ScreenSaverFlag(); });
     const DWORD began = GetTickCount();
+    dozwell.ending = true;
     ending.begin();
     DWORD code = 0;
     const bool ended = WaitForEnd(dozwell, ending.limitMs, code);

@@ -17,4 +17,4 @@ struct Ending {
     std::function<std::string()> detail = [] { return std::string(); };  // for the exit code's line
 };
 
-void CheckEndDuringVisit(const Context& context, Group& group, const Dozwell& dozwell, const Ending& ending);
+void CheckEndDuringVisit(const Context& context, Group& group, Dozwell& dozwell, const Ending& ending);

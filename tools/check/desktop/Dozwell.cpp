@@ -3,6 +3,8 @@
 #include "changes/Changes.h"
 #include "changes/Processes.h"
 #include "changes/PutBack.h"
+#include "desktop/CrashDialog.h"
+#include "judges/Crash.h"
 #include "verdicts/Report.h"
 #include "win32/RegistryRead.h"
 #include "win32/Wait.h"
@@ -10,32 +12,17 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+bool WriteSettings(const DozwellSettings& settings) { return ReplaceKey(check::SettingsKey, check::StoredForm(settings)); }
 
-check::RegistryValue Number(const char* name, int value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {name,
-            REG_NONE,
-            {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-             static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}};
-}
-
-}  // namespace
-
-bool WriteSettings(const DozwellSettings& settings) {
-    // "dummy" copies Never, and comes first, as Dozwell writes them.
-    return ReplaceKey(check::SettingsKey,
-                      {Number("dummy", settings.never), Number("Never", settings.never), Number("Now", settings.now),
-                       Number("CornerSize", settings.cornerSize), Number("LaunchStart", settings.launchStart)});
-}
-
-bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why) {
-    const Started started = StartInJob(context.exe, "");
+bool StartDozwell(const Context& context, Dozwell& dozwell, std::string& why, const std::string& arguments) {
+    const Started started = StartInJob(context.exe, arguments);
     if (started.process == nullptr)
         Stop("Windows did not let the checker start " + context.exe + ": " + started.failed +
              (started.error == 4551 ? "; an application control policy such as Smart App Control blocks it here" : "") +
              ", so nothing of Dozwell could be checked");
     dozwell = {started.process, started.id, nullptr};
+    // Its dialogs and notice come to the front, as for a program the user started.
+    AllowSetForegroundWindow(started.id);
     if (!WaitUntil(10000,
                    [&] {
                        dozwell.window = FindWindowOf(dozwell.id, "Dozwell", "Dozwell", Shown::OrHidden);
@@ -63,22 +50,46 @@ std::vector<check::Planned> RestChanges() {
             {check::Target::Cursor, {}}};
 }
 
-void PrepareRest() {
-    WriteSettings({});
+void PrepareRest(const DozwellSettings& settings) {
+    WriteSettings(settings);
     SetScreenSaverFlag(true);
     MoveCursor(MiddlePoint());
 }
 
-bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell) {
-    PrepareRest();
-    return StartPrepared(context, group, dozwell);
+bool StartAtRest(const Context& context, Group& group, Dozwell& dozwell, const DozwellSettings& settings,
+                 const std::string& arguments) {
+    PrepareRest(settings);
+    return StartPrepared(context, group, dozwell, arguments);
 }
 
-bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell) {
+bool StartPrepared(const Context& context, Group& group, Dozwell& dozwell, const std::string& arguments) {
     std::string why;
-    if (StartDozwell(context, dozwell, why)) return true;
-    group.FailRest("Dozwell did not start: " + why);
-    return false;
+    if (!StartDozwell(context, dozwell, why, arguments)) {
+        group.FailRest("Dozwell did not start: " + why);
+        return false;
+    }
+    group.Guard([&context, &dozwell] { return GoneByItself(context, dozwell); });
+    return true;
+}
+
+std::string GoneByItself(const Context& context, Dozwell& dozwell) {
+    if (dozwell.process == nullptr || dozwell.ending) return {};
+    check::Gone gone;
+    DWORD code = 0;
+    if (Running(dozwell)) {
+        HWND dialog = nullptr;
+        gone.dialog = CrashDialogFor(context.exe, dialog);
+        if (gone.dialog.empty()) return {};
+        // The user would close it; the process ends with its crash then.
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        gone.ended = WaitForEnd(dozwell, 5000, code);
+    } else {
+        gone.ended = WaitForEnd(dozwell, 0, code);
+    }
+    if (gone.ended) gone.code = code;
+    // Nothing of it is looked at again.
+    dozwell.ending = true;
+    return check::GoneText(gone);
 }
 
 bool Running(const Dozwell& dozwell) {
@@ -116,3 +127,11 @@ POINT NowCornerPoint() { return {0, 0}; }
 POINT NeverCornerPoint() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
 
 POINT MiddlePoint() { return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}; }
+
+POINT InCorner(int corner, int inwardX, int inwardY) {
+    const bool right = corner == check::TopRight || corner == check::BottomRight;
+    const bool bottom = corner == check::BottomLeft || corner == check::BottomRight;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return {right ? width - 1 - inwardX : inwardX, bottom ? height - 1 - inwardY : inwardY};
+}

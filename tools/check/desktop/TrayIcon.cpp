@@ -13,17 +13,6 @@ typedef HRESULT(WINAPI* GetRectFunction)(const NOTIFYICONIDENTIFIER*, RECT*);
 
 GetRectFunction GetRect() { return RunTimeFunction<GetRectFunction>("shell32.dll", "Shell_NotifyIconGetRect"); }
 
-bool ProbeIcon(HWND window, DWORD message) {
-    NOTIFYICONDATAA icon = {};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = window;
-    icon.uID = 1;
-    icon.uFlags = NIF_ICON | NIF_TIP;
-    icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    lstrcpyA(icon.szTip, "dozwell-check probe");
-    return Shell_NotifyIconA(message, &icon) != FALSE;
-}
-
 // An icon whose window is gone: its handle's value is still its key.
 void DeleteIcon(HWND window, UINT id) {
     NOTIFYICONDATAA icon = {};
@@ -40,10 +29,10 @@ check::IconLookup MeasureLookup() {
     if (!lookup.taskbar || !lookup.getRect) return lookup;
     HWND probe = MakeHiddenWindow(ProbeClass);
     lookup.none = IconAnswer(probe, 1);
-    lookup.probeAdded = ProbeIcon(probe, NIM_ADD);
+    lookup.probeAdded = ShowProbeIcon(probe, NIM_ADD);
     if (lookup.probeAdded) {
         WaitUntil(3000, [&] { return SUCCEEDED(lookup.probe = IconAnswer(probe, 1)); });
-        ProbeIcon(probe, NIM_DELETE);
+        ShowProbeIcon(probe, NIM_DELETE);
     }
     DestroyWindow(probe);
     return lookup;
@@ -84,6 +73,17 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
+bool ShowProbeIcon(HWND window, DWORD message) {
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = 1;
+    icon.uFlags = NIF_ICON | NIF_TIP;
+    icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    lstrcpyA(icon.szTip, "dozwell-check probe");
+    return Shell_NotifyIconA(message, &icon) != FALSE;
+}
+
 std::string IconLookupUnavailable() {
     static const std::string reason = check::IconLookupUnavailable(MeasureLookup());
     return reason;
@@ -123,7 +123,7 @@ void CheckIconGone(Group& group, const char* name, const Context& context, HWND 
 
 int RunIconProbe() {
     HWND window = MakeHiddenWindow(ProbeClass, ProbeProc);
-    if (window == nullptr || !ProbeIcon(window, NIM_ADD)) return 1;
+    if (window == nullptr || !ShowProbeIcon(window, NIM_ADD)) return 1;
     // Ends by itself should its parent never close it.
     SetTimer(window, 1, 20000, nullptr);
     MSG message;

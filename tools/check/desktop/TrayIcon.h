@@ -16,6 +16,9 @@
 std::string IconLookupUnavailable();
 
 check::Answer IconAnswer(HWND window, UINT id);
+// The checker's probe icon 1 of WINDOW added, or deleted (MESSAGE): the
+// system's application icon, the tip "dozwell-check probe".
+bool ShowProbeIcon(HWND window, DWORD message);
 // Any success: Windows 11 has been seen answering S_FALSE with the right rectangle.
 bool HasIcon(HWND window, UINT id);
 

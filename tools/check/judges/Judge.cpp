@@ -137,29 +137,40 @@ bool VisitsTell(const SaverStart& seen) {
     return seconds >= SecondsToPass;
 }
 
+namespace {
+
+const char* const Route =
+    "the checker's own request (DefWindowProc with SC_SCREENSAVE for a hidden window, as Dozwell asks)";
+
+}  // namespace
+
+std::string SaverRouteUnavailable(const SaverStart& seen) {
+    const std::string limit = Seconds(seen.limitMs);
+    const std::string route = Route;
+    if (seen.requestRan) return {};
+    if (!seen.requestFailed.empty())
+        return "the checker could not ask for a screen saver itself by Dozwell's route: " + seen.requestFailed;
+    if (!seen.fallbackFailed.empty())
+        return "no screen saver ran within " + limit + " of " + route +
+               ", and the checker could not start the chosen one itself to see whether one can be seen running "
+               "here: " +
+               seen.fallbackFailed;
+    if (seen.fallbackRan)
+        return "Windows declines Dozwell's route here: no screen saver ran within " + limit + " of " + route +
+               ", while the chosen one, started by the checker itself with /s, was seen running after " +
+               Seconds(*seen.fallbackRan);
+    return "this desktop shows no running screen saver: none within " + limit + " of " + route + ", nor within " +
+           limit + " of the checker starting the chosen one itself (with /s)";
+}
+
 Verdict JudgeSaverStart(const SaverStart& seen) {
     const std::string limit = Seconds(seen.limitMs);
-    const std::string route = "the checker's own request (DefWindowProc with SC_SCREENSAVE for a hidden window, as "
-                              "Dozwell asks)";
+    const std::string route = Route;
     if (!seen.quietBefore)
         return Skip(
             "a screen saver ran within 2 s of input with the cursor in the middle of the screen, before it "
             "went into the corner, so a start of Dozwell's could not be told from one of Windows'");
-    if (!seen.requestRan) {
-        if (!seen.requestFailed.empty())
-            return Skip("the checker could not ask for a screen saver itself by Dozwell's route: " + seen.requestFailed);
-        if (!seen.fallbackFailed.empty())
-            return Skip("no screen saver ran within " + limit + " of " + route +
-                        ", and the checker could not start the chosen one itself to see whether one can be seen "
-                        "running here: " +
-                        seen.fallbackFailed);
-        if (seen.fallbackRan)
-            return Skip("Windows declines Dozwell's route here: no screen saver ran within " + limit + " of " + route +
-                        ", while the chosen one, started by the checker itself with /s, was seen running after " +
-                        Seconds(*seen.fallbackRan));
-        return Skip("this desktop shows no running screen saver: none within " + limit + " of " + route +
-                    ", nor within " + limit + " of the checker starting the chosen one itself (with /s)");
-    }
+    if (const std::string unavailable = SaverRouteUnavailable(seen); !unavailable.empty()) return Skip(unavailable);
     const unsigned request = *seen.requestRan;
     const std::string times = VisitTimes(seen) + "; " + route + " showed one after " + Hundredths(request);
     if (seen.visits.empty()) return Fail("the checker made no visit to the Sleep Now corner");
@@ -182,6 +193,18 @@ Verdict JudgeSaverStart(const SaverStart& seen) {
                 times);
 }
 
+Verdict JudgeLaunchStart(const SaverStart& seen, std::optional<unsigned> ran) {
+    if (!seen.quietBefore)
+        return Skip("a screen saver ran within 2 s of input before Dozwell started, so a start of Dozwell's could not be "
+                    "told from one of Windows'");
+    if (const std::string unavailable = SaverRouteUnavailable(seen); !unavailable.empty()) return Skip(unavailable);
+    if (!ran)
+        return Fail("no screen saver ran within " + Seconds(seen.limitMs) +
+                    " of Dozwell's start with Launch screen saver at startup on, while " + Route + " started one after " +
+                    Hundredths(*seen.requestRan));
+    return Pass("a screen saver ran " + Hundredths(*ran) + " after Dozwell's start");
+}
+
 Verdict JudgeFlagOff(const FlagVisit& visit) {
     if (!visit.notOnBefore.empty()) return Skip(visit.notOnBefore);
     if (visit.offAtStart)
@@ -193,7 +216,7 @@ Verdict JudgeFlagOff(const FlagVisit& visit) {
     if (visit.onAgainAt)
         return Fail("FALSE " + Seconds(*visit.offAfter) + " after the cursor came to rest, then TRUE again " +
                     Seconds(*visit.onAgainAt) + " later while the cursor still rested in the corner");
-    if (visit.restMs < FlagRestMs) return Skip("the checker sampled it for only " + Seconds(visit.restMs));
+    if (visit.restMs < visit.neededMs) return Skip("the checker sampled it for only " + Seconds(visit.restMs));
     return Pass("off " + Seconds(*visit.offAfter) + " after the cursor came to rest, and at every sample of the " +
                 Seconds(visit.restMs) + " after");
 }

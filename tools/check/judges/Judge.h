@@ -87,8 +87,17 @@ TickSeen TickOfVisit(const SaverVisit& visit, unsigned requestMs);
 // Whether the visits so far tell which tick starts the screen saver.
 bool VisitsTell(const SaverStart& seen);
 
+// Why a start of the screen saver cannot be seen here, by the checker's own
+// request and start; empty when its own request started one.
+std::string SaverRouteUnavailable(const SaverStart& seen);
+
 // sleep-now.saver-starts.
 Verdict JudgeSaverStart(const SaverStart& seen);
+
+// launch.saver-starts: a screen saver seen running RAN ms after Dozwell's
+// start (none: not within the limit), judged only where the checker's own
+// request started one.
+Verdict JudgeLaunchStart(const SaverStart& seen, std::optional<unsigned> ran);
 
 // Sleep Never's screen-saver flag, sampled through a visit.
 struct FlagVisit {
@@ -98,12 +107,13 @@ struct FlagVisit {
     unsigned restMs = 0;                  // how long it was sampled after that, the cursor still resting
     std::optional<unsigned> onAgainAt{};  // ms after it went off at which a sample read it on again
     std::optional<unsigned> backAfter{};  // ms from the cursor leaving to a sample reading it on
+    unsigned neededMs = 6000;              // how long it must stay off, sampled, while the cursor rests
 };
 
-// How long the flag must stay off, sampled, while the cursor rests.
+// How long sleep-never's rest samples the flag.
 inline constexpr unsigned FlagRestMs = 6000;
 
-// sleep-never.flag-off and sleep-never.flag-back.
+// sleep-never.flag-off (and the long hold's) and sleep-never.flag-back.
 Verdict JudgeFlagOff(const FlagVisit& visit);
 Verdict JudgeFlagBack(const FlagVisit& visit);
 

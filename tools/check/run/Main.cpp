@@ -1,7 +1,7 @@
 // dozwell-check: checks a Dozwell.exe on the desktop it runs on, from
 // outside, and says what it saw, one line per check.
 //
-// Usage: dozwell-check [--restart-shell] [--soak SECONDS] [--only PARTS] PATH\Dozwell.exe
+// Usage: dozwell-check [--restart-shell] [--soak SECONDS] [--hold SECONDS] [--only PARTS] PATH\Dozwell.exe
 //        dozwell-check --put-back
 //        dozwell-check --watch HANDLE (the checker's own: its watcher)
 //        dozwell-check --compare EXPECTED.txt LOG.txt
@@ -13,6 +13,7 @@
 #include "changes/JournalFolder.h"
 #include "changes/PutBack.h"
 #include "checks/Checks.h"
+#include "desktop/Menu.h"
 #include "desktop/TrayIcon.h"
 #include "run/LogModes.h"
 #include "run/OneChecker.h"
@@ -29,15 +30,18 @@ namespace {
 int Usage(const std::string& error) {
     if (!error.empty()) std::fprintf(stderr, "dozwell-check: %s\n", error.c_str());
     std::fputs(
-        "usage: dozwell-check [--restart-shell] [--soak SECONDS] [--only PARTS] PATH\\Dozwell.exe\n"
+        "usage: dozwell-check [--restart-shell] [--soak SECONDS] [--hold SECONDS] [--only PARTS] PATH\\Dozwell.exe\n"
         "       dozwell-check --put-back\n"
         "       dozwell-check --compare EXPECTED.txt LOG.txt\n"
         "       dozwell-check --observed LOG.txt\n"
         "  --restart-shell   also end Explorer and start it again, to see the icon come back\n"
         "  --soak SECONDS    also visit the corners and open the menu and Settings for that long, watching\n"
         "                    Dozwell's handles and GDI and USER objects (two minutes or more)\n"
-        "  --only PARTS      run only these parts, separated by commas: start, dialogs, sleep-now,\n"
-        "                    sleep-never, no-saver, restart-manager, exit, soak, explorer-restart\n"
+        "  --hold SECONDS    hold the Sleep Never corner that long, not half a minute (30 or more)\n"
+        "  --only PARTS      run only these parts, separated by commas: start, menu, settings, tray,\n"
+        "                    watching-off, noshow, launch, about, corner-size, dialogs, sleep-now,\n"
+        "                    sleep-never, hold, timing, cost, no-saver, restart-manager, exit, soak,\n"
+        "                    explorer-restart\n"
         "  --put-back        put back what a run that ended early left changed, and say what\n"
         "  --compare         hold a log of the checker against a list of expected verdicts\n"
         "  --observed        print the verdicts of a log in the form of such a list\n",
@@ -46,9 +50,11 @@ int Usage(const std::string& error) {
 }
 
 void Announce(const Context& context, const std::vector<check::Planned>& planned) {
+    const unsigned minutes = 7 + context.soakSeconds / 60 + (context.holdSeconds - check::LeastHoldSeconds) / 60;
     Say("checking " + context.exe + (context.wine.empty() ? "" : " under " + context.wine) + "; it takes about " +
-        (context.soakSeconds > 0 ? Format("%u", 3 + context.soakSeconds / 60) : std::string("three")) +
-        " minutes, leave the mouse alone meanwhile");
+        Format("%u", minutes) +
+        " minutes, leave the mouse and the keyboard alone meanwhile (it types only into Dozwell's dialog, while that "
+        "has the keyboard)");
     Say("what it changes, and puts back at the end, also after a failure, Ctrl+C, a closed console or a kill:");
     for (const auto& line : check::WhatTheRunChanges(planned)) Say("  " + line);
     Say("for the run only:");
@@ -60,10 +66,12 @@ void Announce(const Context& context, const std::vector<check::Planned>& planned
         "left, and leaves what was changed since");
     Say("  a watcher, that copy started outside the job below, which puts everything back at once should the "
         "checker be killed, and ends with the checker otherwise");
-    Say("  the Dozwell it starts, copies of itself for its own probes and a screen saver it starts itself, in a job "
-        "object that ends them with the checker");
-    Say("  probe icons of its own in the tray, a display request of its own while it asks powercfg, a hidden "
-        "window of its own that asks Windows for the screen saver, and copies of Dozwell's dialogs that it measures");
+    Say("  the Dozwell it starts, copies of itself for its own probes (one that shows a menu of its own, one that "
+        "waits and one that keeps a processor busy) and a screen saver it starts itself, in a job object that ends "
+        "them with the checker");
+    Say("  probe icons of its own in the tray, showing Dozwell's pictures, a display request of its own while it asks "
+        "powercfg, a hidden window of its own that asks Windows for the screen saver, and copies of Dozwell's dialogs "
+        "that it measures");
 }
 
 }  // namespace
@@ -73,6 +81,12 @@ int main(int argc, char** argv) {
     switch (options.mode) {
         case check::Mode::DpiControl: return RunDpiControl();
         case check::Mode::IconProbe: return RunIconProbe();
+        case check::Mode::MenuProbe:
+            // Drawn as Dozwell's menu is, at the screen's own scale.
+            DeclarePerMonitorV2();
+            return RunMenuProbe(options.checked);
+        case check::Mode::IdleProbe: return RunIdleProbe();
+        case check::Mode::BusyProbe: return RunBusyProbe();
         case check::Mode::Compare: return Compare(options.expected, options.log);
         case check::Mode::Observed: return Observed(options.log);
         case check::Mode::PutBack: return PutBackNow(Replay::ByHand);
@@ -85,6 +99,7 @@ int main(int argc, char** argv) {
     Context context;
     context.restartShell = options.restartShell;
     context.soakSeconds = options.soakSeconds.value_or(0);
+    context.holdSeconds = options.holdSeconds;
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     context.self = self;
@@ -125,9 +140,20 @@ int main(int argc, char** argv) {
         void (*check)(const Context&);
         std::vector<check::Planned> (*changes)(const Context&);
     } parts[] = {{"start", CheckStart, StartChanges},
+                 {"menu", CheckMenu, MenuChanges},
+                 {"settings", CheckSettings, SettingsChanges},
+                 {"tray", CheckTray, TrayChanges},
+                 {"watching-off", CheckWatchingOff, WatchingOffChanges},
+                 {"noshow", CheckNoShow, NoShowChanges},
+                 {"launch", CheckLaunch, LaunchChanges},
+                 {"about", CheckAbout, AboutChanges},
+                 {"corner-size", CheckCornerSize, CornerSizeChanges},
                  {"dialogs", CheckDialogs, DialogsChanges},
                  {"sleep-now", CheckSleepNow, SleepNowChanges},
                  {"sleep-never", CheckSleepNever, SleepNeverChanges},
+                 {"hold", CheckHold, HoldChanges},
+                 {"timing", CheckTiming, TimingChanges},
+                 {"cost", CheckCost, CostChanges},
                  {"no-saver", CheckNoScreenSaver, NoScreenSaverChanges},
                  {"restart-manager", CheckRestartManager, RestartManagerChanges},
                  {"exit", CheckExit, ExitChanges},

@@ -31,6 +31,10 @@ std::optional<std::vector<std::string>> PartsOf(const std::string& list) {
 Options ParseOptions(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--dpi-control") return {.mode = Mode::DpiControl};
     if (args.size() == 1 && args[0] == "--icon-probe") return {.mode = Mode::IconProbe};
+    if (args.size() == 1 && args[0] == "--idle-probe") return {.mode = Mode::IdleProbe};
+    if (args.size() == 1 && args[0] == "--busy-probe") return {.mode = Mode::BusyProbe};
+    if (args.size() == 2 && args[0] == "--menu-probe" && (args[1] == "checked" || args[1] == "unchecked"))
+        return {.mode = Mode::MenuProbe, .checked = args[1] == "checked"};
     if (args.size() == 1 && args[0] == "--put-back") return {.mode = Mode::PutBack};
     if (!args.empty() && args[0] == "--watch") {
         std::uintptr_t handle = 0;
@@ -54,7 +58,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[next];
         if (arg == "--restart-shell") {
             options.restartShell = true;
-        } else if (arg == "--soak" || arg == "--only") {
+        } else if (arg == "--soak" || arg == "--hold" || arg == "--only") {
             if (next + 2 >= args.size()) return Wrong(arg + " takes a value, before Dozwell.exe");
             if (arg == "--only") {
                 const auto parts = PartsOf(args[++next]);
@@ -65,9 +69,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
             const std::string& text = args[++next];
             unsigned seconds = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-            if (error != std::errc() || end != text.data() + text.size() || seconds == 0)
-                return Wrong("--soak takes a number of seconds, not \"" + text + "\"");
-            options.soakSeconds = seconds;
+            const unsigned least = arg == "--hold" ? LeastHoldSeconds : 1;
+            if (error != std::errc() || end != text.data() + text.size() || seconds < least)
+                return Wrong(arg + " takes a number of seconds" +
+                             (arg == "--hold" ? ", " + std::to_string(least) + " or more" : std::string()) + ", not \"" +
+                             text + "\"");
+            if (arg == "--hold")
+                options.holdSeconds = seconds;
+            else
+                options.soakSeconds = seconds;
         } else {
             return Wrong(arg.rfind("--", 0) == 0 ? "unknown option " + arg : "one Dozwell.exe, after the options");
         }

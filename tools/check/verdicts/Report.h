@@ -4,6 +4,7 @@
 
 #include "verdicts/Verdict.h"
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -11,7 +12,10 @@
 
 // The checks of one part, named PART.NAME. Each gets exactly one verdict; one
 // left without is reported as failed when the group ends, so that a path
-// through a check that forgets its verdict cannot pass quietly.
+// through a check that forgets its verdict cannot pass quietly. A guard,
+// once set, is asked before each verdict whether the Dozwell under check
+// has gone by itself: the check it went during fails with that, whatever
+// it saw, and the checks after it say that they could not run.
 class Group {
 public:
     Group(std::string part, std::initializer_list<const char*> names);
@@ -26,13 +30,20 @@ public:
     // Every check of the group without a verdict yet.
     void FailRest(const std::string& saw);
     void SkipRest(const std::string& why);
+    // GONE says how the Dozwell under check went by itself ("Dozwell ended
+    // by itself, with exit code ..."), and is empty while it runs or the
+    // check ended it.
+    void Guard(std::function<std::string()> gone);
 
 private:
-    void Verdict(const char* name, const char* word, const std::string& text);
+    void Record(const char* name, check::Kind kind, std::string text);
 
     std::string part_;
     std::vector<std::string> names_;
     std::set<std::string> done_;
+    std::function<std::string()> guard_;
+    std::string gone_;        // how Dozwell went, once it has
+    std::string goneDuring_;  // the check it went during
 };
 
 // No verdict is printed after this: for an end from outside the checks,

@@ -15,6 +15,7 @@ struct Context {
     std::string wine;  // "Wine 8.0" under Wine, else empty
     bool restartShell = false;
     unsigned soakSeconds = 0;  // 0: no soak asked for
+    unsigned holdSeconds = 30;
 };
 
 // printf into a string.

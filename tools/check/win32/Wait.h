@@ -25,6 +25,12 @@ bool HoldsFor(DWORD ms, Condition condition, DWORD step = 50) {
     return condition();
 }
 
+// The ms left until AT (a GetTickCount), 0 once it has passed.
+inline DWORD MsUntil(DWORD at) {
+    const DWORD now = GetTickCount();
+    return static_cast<LONG>(at - now) > 0 ? at - now : 0;
+}
+
 // Sleeps until MS have passed since START (a GetTickCount).
 inline void SleepUntil(DWORD start, DWORD ms) {
     const DWORD since = GetTickCount() - start;
