@@ -12,14 +12,24 @@
 
 namespace {
 
-std::vector<check::Target> Planned = {check::Target::PutBackEntry};
-
-check::Registry Now() { return {.value = ReadValue, .key = ReadKeyContents}; }
+std::vector<check::Target> Planned;
 
 check::Point CursorNow() {
     POINT now = {};
     GetCursorPos(&now);
     return {now.x, now.y};
+}
+
+void RequirePlanned(const check::Saved& present) {
+    const auto target = check::TargetOf(present);
+    if (!target || std::find(Planned.begin(), Planned.end(), *target) == Planned.end())
+        StopLocked("the checker was about to change " + check::Named(present) +
+                   ", which it did not list when it started; it changes nothing it has not listed");
+}
+
+[[noreturn]] void StopUnjournaled() {
+    StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) + ")" +
+               ", and without it the checker changes nothing");
 }
 
 }  // namespace
@@ -30,41 +40,38 @@ void PlanChanges(const std::vector<check::Planned>& planned) {
 }
 
 void NoteLocked(const check::Saved& present) {
-    const auto target = check::TargetOf(present);
-    if (!target || std::find(Planned.begin(), Planned.end(), *target) == Planned.end())
-        StopLocked("the checker was about to change " + check::Named(present) +
-                   ", which it did not list when it started; it changes nothing it has not listed");
-    if (Restorer().Note(present) != check::Made::Yes)
-        StopLocked("could not write the restore journal " + JournalPath() + " (" + ErrorText(GetLastError()) + ")" +
-                   ", and without it the checker changes nothing");
+    RequirePlanned(present);
+    if (Restorer().Note(present) != check::Made::Yes) StopUnjournaled();
 }
 
+// Journaled by the change itself, before its first step.
 bool MakeLocked(const check::Saved& change) {
-    NoteLocked(change);
-    return Restorer().Change(change) == check::Made::Yes;
+    RequirePlanned(change);
+    const check::Made made = Restorer().Change(change);
+    if (made != check::Made::Yes && made != check::Made::StepFailed) StopUnjournaled();
+    return made == check::Made::Yes;
 }
 
 bool ChangeValue(const std::string& key, const check::RegistryValue& value) {
     Locked locked;
-    return MakeLocked(check::ValueChange(key, value.name, value, Now()));
+    return MakeLocked(check::ValueChange(key, value.name, value, RegistryNow()));
 }
 
 bool RemoveValue(const std::string& key, const std::string& name) {
     Locked locked;
-    return MakeLocked(check::ValueChange(key, name, std::nullopt, Now()));
+    return MakeLocked(check::ValueChange(key, name, std::nullopt, RegistryNow()));
 }
 
 bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
     Locked locked;
     bool made = true;
-    for (const auto& change : check::KeyChanges(key, values, Now())) made = MakeLocked(change) && made;
+    for (const auto& change : check::KeyChanges(key, values, RegistryNow())) made = MakeLocked(change) && made;
     return made;
 }
 
-bool ExpectKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
+void ExpectKey(const std::string& key, const std::vector<check::RegistryValue>& values) {
     Locked locked;
-    for (const auto& change : check::KeyChanges(key, values, Now())) NoteLocked(change);
-    return true;
+    for (const auto& change : check::KeyChanges(key, values, RegistryNow())) NoteLocked(change);
 }
 
 bool SetScreenSaverFlag(bool on) {

@@ -23,7 +23,7 @@ bool ReplaceKey(const std::string& key, const std::vector<check::RegistryValue>&
 // The key is about to be made to hold these values by Dozwell itself, on
 // the checker's behalf (its Settings dialog's OK): journaled as the
 // checker's change, so that what it leaves is put back. Nothing is written.
-bool ExpectKey(const std::string& key, const std::vector<check::RegistryValue>& values);
+void ExpectKey(const std::string& key, const std::vector<check::RegistryValue>& values);
 // For this sign-in only: the profile keeps the user's. Read back.
 bool SetScreenSaverFlag(bool on);
 bool SetScreenSaverLock(bool on);

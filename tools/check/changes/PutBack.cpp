@@ -76,7 +76,7 @@ std::vector<check::Planned> SessionChanges() {
 
 check::Restorer& Restorer() {
     static check::Restorer restorer({.read = ReadJournal, .write = WriteJournal, .remove = RemoveJournal},
-                                    {.value = ReadValue, .key = ReadKeyContents}, ApplyStep, SignIn());
+                                    RegistryNow(), ApplyStep, SignIn());
     return restorer;
 }
 
@@ -126,8 +126,7 @@ void StartSession() {
                    ", the copy that puts everything back at the next sign-in should the "
                    "run end early, and without it the checker changes nothing");
     bool asked = true;
-    for (const auto& change :
-         check::PutBackEntryChanges(PutBackCommand(), {.value = ReadValue, .key = ReadKeyContents}))
+    for (const auto& change : check::PutBackEntryChanges(PutBackCommand(), RegistryNow()))
         asked = MakeLocked(change) && asked;
     if (!asked || check::TextOf(ReadValue(check::RunOnceKey, check::PutBackEntry)) != PutBackCommand())
         StopLocked("could not write the RunOnce entry HKEY_CURRENT_USER\\" + std::string(check::RunOnceKey) + " " +

@@ -49,3 +49,5 @@ std::optional<check::KeyContents> ReadKeyContents(const std::string& key) {
                          nullptr, nullptr);
     return check::KeyContents{.values = std::move(*values), .subkeys = subkeys != 0};
 }
+
+check::Registry RegistryNow() { return {.value = ReadValue, .key = ReadKeyContents}; }

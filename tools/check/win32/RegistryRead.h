@@ -3,6 +3,7 @@
 #pragma once
 
 #include "restore/RegistryValue.h"
+#include "restore/Saved.h"
 
 #include <optional>
 #include <string>
@@ -14,3 +15,6 @@ std::optional<std::vector<check::RegistryValue>> ReadKey(const std::string& key)
 
 // Its values and whether it has keys inside it; absent without the key.
 std::optional<check::KeyContents> ReadKeyContents(const std::string& key);
+
+// The two readers above, as the restore list reads the registry.
+check::Registry RegistryNow();
