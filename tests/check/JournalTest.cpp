@@ -3,6 +3,7 @@
 // short, or it names a thing the checker never changes, is refused.
 #include "restore/Journal.h"
 #include "restore/Things.h"
+#include "Values.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ namespace {
 const std::string Desktop = DesktopKey;
 const std::string Settings = SettingsKey;
 
-RegistryValue Text(const std::string& name, const std::string& text) { return TextValue(name, text); }
-RegistryValue Number(const std::string& name, std::uint8_t low) { return {name, RegNone, {low, 0, 0, 0}}; }
 
 const std::vector<Saved> Everything = {
     SavedKey{RunOnceKey, std::nullopt, std::nullopt, std::vector<RegistryValue>{}},

@@ -4,6 +4,7 @@
 // is told with its type. The sign-in's own things go back only in it.
 #include "restore/Kinds.h"
 #include "restore/Things.h"
+#include "Values.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@ const std::string Desktop = DesktopKey;
 const std::string Settings = SettingsKey;
 const std::string Vantorell = "Software\\Vantorell";
 
-RegistryValue Text(const std::string& name, const std::string& text) { return TextValue(name, text); }
-RegistryValue Number(const std::string& name, std::uint8_t low) { return {name, RegNone, {low, 0, 0, 0}}; }
 
 // What the registry holds now.
 struct Now {

@@ -7,6 +7,7 @@
 #include "restore/Kinds.h"
 #include "restore/Restorer.h"
 #include "restore/Things.h"
+#include "Values.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,6 @@ const std::string ThisSignIn = "S-1-5-5-0-81224";
 const std::string OtherSignIn = "S-1-5-5-0-93310";
 const std::string Command = "\"C:\\Users\\u\\AppData\\Local\\dozwell-check\\dozwell-check.exe\" --put-back";
 
-RegistryValue Text(const std::string& name, const std::string& text) { return TextValue(name, text); }
-RegistryValue Number(const std::string& name, std::uint8_t low) { return {name, RegNone, {low, 0, 0, 0}}; }
 
 const RegistryValue Blank = Text("SCRNSAVE.EXE", "C:\\Windows\\system32\\scrnsave.scr");
 const std::vector<RegistryValue> FirstStart = {Number("dummy", 3), Number("Never", 3), Number("Now", 0),
@@ -378,9 +377,8 @@ TEST(RestorerTest, TheRunOnceEntryGoesLastAndStaysWhileAnythingIsLeft) {
             << user.who << ": the entry asks again";
         EXPECT_EQ(Lines(refused, Outcome::NotBack).size(), 3u) << user.who;
         EXPECT_EQ(Lines(refused, Outcome::NotBack)[0],
-                  "not put back: HKEY_CURRENT_USER\\Control Panel\\Desktop ScreenSaveActive, which " +
-                      std::string(user.make == DozwellUser ? "reads \"1\" (REG_SZ)" : "reads \"1\" (REG_SZ)") +
-                      " after a step of its put-back failed")
+                  "not put back: HKEY_CURRENT_USER\\Control Panel\\Desktop ScreenSaveActive, which reads \"1\" "
+                  "(REG_SZ) after a step of its put-back failed")
             << user.who;
         // The journal keeps what is not back, and the entry; the rest is done.
         const ReadJournal kept = ParseJournal(*m.journal);

@@ -4,6 +4,7 @@
 // the profile values a new sign-in's live settings are made from.
 #include "restore/RegistryValue.h"
 #include "restore/Things.h"
+#include "Values.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ using namespace check;
 
 namespace {
 
-RegistryValue Text(const std::string& name, const std::string& text) { return TextValue(name, text); }
 
 TEST(RegistryValueTest, ShowsAValueWithItsType) {
     EXPECT_EQ(Shown(std::nullopt), "none");

@@ -6,6 +6,23 @@
 
 namespace check {
 
+namespace {
+
+std::string TypeName(std::uint32_t type) {
+    switch (type) {
+        case RegNone: return "REG_NONE";
+        case RegSz: return "REG_SZ";
+        case RegExpandSz: return "REG_EXPAND_SZ";
+        case 3: return "REG_BINARY";
+        case RegDword: return "REG_DWORD";
+        case 7: return "REG_MULTI_SZ";
+        case 11: return "REG_QWORD";
+        default: return "type " + std::to_string(type);
+    }
+}
+
+}  // namespace
+
 std::string Folded(const std::string& name) {
     std::string folded = name;
     std::transform(folded.begin(), folded.end(), folded.begin(),
@@ -25,28 +42,12 @@ bool SameValues(const std::vector<RegistryValue>& a, const std::vector<RegistryV
     return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&](const RegistryValue& v) { return holds(b, v); });
 }
 
-std::string TypeName(std::uint32_t type) {
-    switch (type) {
-        case RegNone: return "REG_NONE";
-        case RegSz: return "REG_SZ";
-        case RegExpandSz: return "REG_EXPAND_SZ";
-        case 3: return "REG_BINARY";
-        case RegDword: return "REG_DWORD";
-        case 7: return "REG_MULTI_SZ";
-        case 11: return "REG_QWORD";
-        default: return "type " + std::to_string(type);
-    }
-}
-
 std::string Shown(const std::optional<RegistryValue>& value) {
     if (!value) return "none";
     const std::string type = " (" + TypeName(value->type) + ")";
     if (value->type == RegSz || value->type == RegExpandSz) return "\"" + TextOf(value) + "\"" + type;
-    if (value->type == RegDword && value->data.size() == 4) {
-        const std::uint32_t number = value->data[0] | value->data[1] << 8 | value->data[2] << 16 |
-                                     static_cast<std::uint32_t>(value->data[3]) << 24;
-        return std::to_string(number) + type;
-    }
+    if (value->type == RegDword)
+        if (const auto number = StoredNumber(value)) return std::to_string(*number) + type;
     if (value->data.empty()) return "no data" + type;
     if (value->data.size() > 16) return std::to_string(value->data.size()) + " bytes" + type;
     std::string bytes;

@@ -36,9 +36,6 @@ bool SameValue(const std::optional<RegistryValue>& a, const std::optional<Regist
 // The same values in any order.
 bool SameValues(const std::vector<RegistryValue>& a, const std::vector<RegistryValue>& b);
 
-// "REG_SZ", "REG_DWORD", ..., or "type 42".
-std::string TypeName(std::uint32_t type);
-
 // A value as a user reads it, with its type: "\"C:\\a.scr\" (REG_SZ)",
 // "300 (REG_DWORD)", "02 00 00 00 (REG_NONE)"; "none" for a value that is
 // not there.
