@@ -3,6 +3,7 @@
 // this process, where the control's font can be measured with; the copy
 // counts only where it is laid out as Dozwell's dialog is.
 #include "checks/Checks.h"
+#include "desktop/Dialogs.h"
 #include "desktop/Dozwell.h"
 #include "judges/LabelFit.h"
 #include "verdicts/Report.h"
@@ -265,10 +266,8 @@ check::TextFitsSeen Seen(const Context& context, const Dozwell& dozwell) {
     }
     for (const auto& dialog : Dialogs) {
         PostCommand(dozwell, dialog.command);
-        HWND dozwells = nullptr;
-        if (!WaitUntil(5000, [&] {
-                return (dozwells = FindWindowOf(dozwell.id, "#32770", dialog.title, Shown::Only)) != nullptr;
-            })) {
+        HWND dozwells = WaitForDialog(dozwell, dialog.title, 5000);
+        if (dozwells == nullptr) {
             seen.dozwellFailed = Format("no %s dialog of Dozwell's within 5 s of its menu command", dialog.title);
             break;
         }

@@ -7,8 +7,6 @@
 #include "desktop/Ticks.h"
 #include "judges/Judge.h"
 #include "verdicts/Report.h"
-#include "win32/LiveSettings.h"
-#include "win32/Wait.h"
 
 std::vector<check::Planned> HoldChanges(const Context&) { return RestChanges(); }
 
@@ -20,11 +18,11 @@ void CheckHold(const Context& context) {
     if (!StartPrepared(context, group, dozwell)) return;
     MoveCursor(NeverCornerPoint());
     const DWORD rested = GetTickCount();
-    if (visit.notOnBefore.empty() && WaitUntil(2500, [] { return !ScreenSaverFlag(); }, 20)) {
-        const DWORD offAt = GetTickCount();
-        visit.offAfter = offAt - rested;
-        SampleHold(visit, offAt);
-    }
+    if (visit.notOnBefore.empty())
+        if (const auto offAt = FlagTick(false)) {
+            visit.offAfter = *offAt - rested;
+            SampleHold(visit, *offAt);
+        }
     MoveCursor(MiddlePoint());
     group.Give("flag-off", check::JudgeFlagOff(visit));
     EndDozwell(dozwell);

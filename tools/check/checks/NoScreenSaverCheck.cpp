@@ -3,6 +3,7 @@
 // second visit in the same run brings no second notice.
 #include "changes/Changes.h"
 #include "checks/Checks.h"
+#include "desktop/Dialogs.h"
 #include "desktop/Dozwell.h"
 #include "desktop/Notice.h"
 #include "desktop/SaverRoute.h"
@@ -47,7 +48,7 @@ std::string TopmostUnavailable() {
 check::NoticeAfterNo AfterNo(const Dozwell& dozwell, HWND box) {
     check::NoticeAfterNo seen;
     PressNo(box);
-    seen.closed = WaitUntil(3000, [&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    seen.closed = DialogGone(box, 3000);
     if (!seen.closed) return seen;
     seen.shownAgain = !HoldsFor(3000, [&] { return NoticeOf(dozwell) == nullptr; });
     // 3 s more: a program's end may take seconds (about 3 under Wine).

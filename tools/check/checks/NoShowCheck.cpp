@@ -40,17 +40,14 @@ void CheckNoShow(const Context& context) {
     const auto on = FlagTick(true);
     if (visits.back().present) after.push_back({!WaitUntil(GoneMs, [&] { return !there(); }), "after the Sleep Never corner"});
 
-    const auto tick = on ? on : off;
-    {
-        // Wine keeps a delete waiting seconds, and Dozwell's ticks with it:
-        // the tick seen may be late by then, so the visit ends on the icon.
-        SleepUntilBeforeTick(tick, 300);
-        MoveCursor(NowCornerPoint());
-        visits.push_back({WaitUntil(1200, there, 20), "on the Sleep Now corner's first tick"});
-        MoveCursor(MiddlePoint());
-        if (visits.back().present)
-            after.push_back({!WaitUntil(GoneMs, [&] { return !there(); }), "after the Sleep Now corner"});
-    }
+    // Wine keeps a delete waiting seconds, and Dozwell's ticks with it: the
+    // tick seen may be late by then, so the visit ends on the icon.
+    SleepUntilBeforeTick(on ? on : off, 300);
+    MoveCursor(NowCornerPoint());
+    visits.push_back({WaitUntil(1200, there, 20), "on the Sleep Now corner's first tick"});
+    MoveCursor(MiddlePoint());
+    if (visits.back().present)
+        after.push_back({!WaitUntil(GoneMs, [&] { return !there(); }), "after the Sleep Now corner"});
     group.Give("icon-in-corners", check::JudgePresence(way.unavailable, visits, true));
     if (after.empty())
         group.Skip("gone-after", "no icon of Dozwell's came in a corner to go after it");

@@ -29,9 +29,6 @@ const DozwellSettings Stored = {.now = BottomLeft, .never = TopRight, .cornerSiz
 // Sleep Now to its neighbour, Top Right; the size typed; the box checked.
 const DozwellSettings AfterOk = {.now = TopRight, .never = TopLeft, .cornerSize = 42, .launchStart = 1};
 
-constexpr int NowBase = NowRadioBase;
-constexpr int NeverBase = NeverRadioBase;
-
 std::vector<int> CheckedCorners(HWND dialog, int base) {
     std::vector<int> corners;
     for (int corner = NoCorner; corner <= check::BottomRight; ++corner)
@@ -49,8 +46,8 @@ HWND OpenSettings(const Dozwell& dozwell) {
 check::DialogShown ShownIn(HWND dialog, const char* when) {
     check::DialogShown shown{.opened = dialog != nullptr, .when = when};
     if (dialog == nullptr) return shown;
-    shown.now = CheckedCorners(dialog, NowBase);
-    shown.never = CheckedCorners(dialog, NeverBase);
+    shown.now = CheckedCorners(dialog, NowRadioBase);
+    shown.never = CheckedCorners(dialog, NeverRadioBase);
     shown.size = ControlText(GetDlgItem(dialog, CornerSizeEdit));
     shown.launch = IsChecked(GetDlgItem(dialog, LaunchStartCheck));
     return shown;
@@ -65,9 +62,9 @@ void Change(HWND dialog, int now, int never, const std::string& size, std::vecto
         if (!way.empty()) ways += (ways.empty() ? "" : "; ") + Format("control %d by ", id) + way;
         Sleep(150);
     };
-    if (now != NoCorner - 1) click(NowBase + now);
-    if (never != NoCorner - 1) click(NeverBase + never);
-    if (nowAfterClash != nullptr) *nowAfterClash = CheckedCorners(dialog, NowBase);
+    if (now != NoCorner - 1) click(NowRadioBase + now);
+    if (never != NoCorner - 1) click(NeverRadioBase + never);
+    if (nowAfterClash != nullptr) *nowAfterClash = CheckedCorners(dialog, NowRadioBase);
     const std::string typed = TypeOver(dialog, GetDlgItem(dialog, CornerSizeEdit), size);
     if (!typed.empty()) ways += (ways.empty() ? "" : "; ") + std::string("the corner size by ") + typed;
     click(LaunchStartCheck);
@@ -141,8 +138,10 @@ void CheckSettings(const Context& context) {
 
     check::CancelSeen cancel;
     dialog = ok.closed ? OpenSettings(dozwell) : nullptr;
-    if (ok.closed) shown.push_back(ShownIn(dialog, "when it opened again after OK"));
-    if (ok.closed) cancel.shownBefore = shown.back();
+    if (ok.closed) {
+        shown.push_back(ShownIn(dialog, "when it opened again after OK"));
+        cancel.shownBefore = shown.back();
+    }
     if (dialog == nullptr) {
         cancel.failed = ok.closed ? "no Settings dialog from the menu's Settings item after OK" : "the dialog did not close with OK";
     } else {

@@ -3,7 +3,9 @@
 // after the first minute none may grow.
 #include "changes/Changes.h"
 #include "checks/Checks.h"
+#include "desktop/Dialogs.h"
 #include "desktop/Dozwell.h"
+#include "desktop/Menu.h"
 #include "judges/Growth.h"
 #include "verdicts/Report.h"
 #include "win32/Wait.h"
@@ -21,21 +23,16 @@ check::ResourceCounts CountsOf(HANDLE process) {
 
 // Opens the tray menu as a right click on the icon does, then closes it.
 std::string MenuOpenedAndClosed(const Dozwell& dozwell) {
-    PostMessageA(dozwell.window, TrayCallbackMessage, 1, WM_RBUTTONUP);
-    HWND menu = nullptr;
-    if (!WaitUntil(3000, [&] { return (menu = FindWindowOf(dozwell.id, "#32768", nullptr, Shown::Only)) != nullptr; }))
-        return "the tray menu did not open within 3 s of a right click on the icon";
-    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-    if (!WaitUntil(3000, [&] { return FindWindowOf(dozwell.id, "#32768", nullptr, Shown::Only) == nullptr; }))
-        return "the tray menu was still open 3 s after Esc";
+    HWND menu = OpenTrayMenu(dozwell);
+    if (menu == nullptr) return "the tray menu did not open within 3 s of a right click on the icon";
+    if (!CloseMenu(dozwell.id, menu)) return "the tray menu was still open 3 s after Esc";
     return {};
 }
 
 std::string SettingsOpenedAndCancelled(const Dozwell& dozwell) {
     PostCommand(dozwell, CmdSettings);
-    HWND dialog = nullptr;
-    if (!WaitUntil(3000, [&] { return (dialog = FindWindowOf(dozwell.id, "#32770", "Settings", Shown::Only)) != nullptr; }))
-        return "Settings did not open within 3 s of its menu command";
+    HWND dialog = WaitForDialog(dozwell, "Settings", 3000);
+    if (dialog == nullptr) return "Settings did not open within 3 s of its menu command";
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     if (!WaitUntil(3000, [&] { return !IsWindow(dialog); })) return "Settings was still open 3 s after Cancel";
     return {};

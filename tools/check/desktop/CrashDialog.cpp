@@ -1,5 +1,6 @@
 #include "desktop/CrashDialog.h"
 
+#include "desktop/Dialogs.h"
 #include "judges/Crash.h"
 #include "win32/Platform.h"
 #include "win32/VersionBlock.h"
@@ -9,16 +10,14 @@
 
 namespace {
 
-std::string TextOf(HWND window) {
-    char text[1024] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
-                        nullptr);
-    return text;
+BOOL CALLBACK CollectText(HWND child, LPARAM param) {
+    reinterpret_cast<std::vector<std::string>*>(param)->push_back(ControlText(child));
+    return TRUE;
 }
 
-BOOL CALLBACK CollectText(HWND child, LPARAM param) {
-    reinterpret_cast<std::vector<std::string>*>(param)->push_back(TextOf(child));
-    return TRUE;
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string ImageName(DWORD process) {
@@ -29,9 +28,7 @@ std::string ImageName(DWORD process) {
     const BOOL read = QueryFullProcessImageNameA(opened, 0, path, &size);
     CloseHandle(opened);
     if (!read) return {};
-    const std::string full(path, size);
-    const std::size_t slash = full.find_last_of("\\/");
-    return slash == std::string::npos ? full : full.substr(slash + 1);
+    return FileName(std::string(path, size));
 }
 
 struct Search {
@@ -49,7 +46,7 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &process);
     const std::string image = ImageName(process);
     if (!check::IsCrashReporter(image)) return TRUE;
-    std::vector<std::string> texts = {TextOf(window)};
+    std::vector<std::string> texts = {ControlText(window)};
     EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&texts));
     if (!search->description) search->description = VersionString(search->exe, "FileDescription").value_or("");
     if (!check::NamesProgram(texts, search->fileName, *search->description)) return TRUE;
@@ -61,8 +58,7 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
 }  // namespace
 
 std::string CrashDialogFor(const std::string& exe, HWND& dialog) {
-    const std::size_t slash = exe.find_last_of("\\/");
-    Search search{.exe = exe, .fileName = slash == std::string::npos ? exe : exe.substr(slash + 1), .words = {}};
+    Search search{.exe = exe, .fileName = FileName(exe), .words = {}};
     EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
     dialog = search.found;
     return search.words;

@@ -1,19 +1,14 @@
 #include "desktop/Notice.h"
 
 #include "desktop/Dialogs.h"
-#include "win32/Wait.h"
 
 const char* const NoticeText =
     "Windows has no screen saver chosen, so the Sleep Now corner has nothing to start.\n"
     "Open the Screen Saver Settings now?";
 
-HWND NoticeOf(const Dozwell& dozwell) { return FindWindowOf(dozwell.id, "#32770", "Dozwell", Shown::Only); }
+HWND NoticeOf(const Dozwell& dozwell) { return DialogOf(dozwell, "Dozwell"); }
 
-HWND WaitForNotice(const Dozwell& dozwell, DWORD ms) {
-    HWND box = nullptr;
-    WaitUntil(ms, [&] { return (box = NoticeOf(dozwell)) != nullptr; });
-    return box;
-}
+HWND WaitForNotice(const Dozwell& dozwell, DWORD ms) { return WaitForDialog(dozwell, "Dozwell", ms); }
 
 // The icon is another static beside the text.
 std::string NoticeTextOf(HWND box) {

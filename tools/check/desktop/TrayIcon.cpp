@@ -13,13 +13,14 @@ typedef HRESULT(WINAPI* GetRectFunction)(const NOTIFYICONIDENTIFIER*, RECT*);
 
 GetRectFunction GetRect() { return RunTimeFunction<GetRectFunction>("shell32.dll", "Shell_NotifyIconGetRect"); }
 
-// An icon whose window is gone: its handle's value is still its key.
-void DeleteIcon(HWND window, UINT id) {
-    NOTIFYICONDATAA icon = {};
+check::Answer AskRect(HWND window, UINT id, RECT& rect) {
+    const GetRectFunction getRect = GetRect();
+    if (getRect == nullptr) return E_NOTIMPL;
+    NOTIFYICONIDENTIFIER icon = {};
     icon.cbSize = sizeof icon;
     icon.hWnd = window;
     icon.uID = id;
-    Shell_NotifyIconA(NIM_DELETE, &icon);
+    return getRect(&icon, &rect);
 }
 
 check::IconLookup MeasureLookup() {
@@ -80,7 +81,7 @@ bool ShowProbeIcon(HWND window, DWORD message) {
     icon.uID = 1;
     icon.uFlags = NIF_ICON | NIF_TIP;
     icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    lstrcpyA(icon.szTip, "dozwell-check probe");
+    lstrcpyA(icon.szTip, ProbeTip);
     return Shell_NotifyIconA(message, &icon) != FALSE;
 }
 
@@ -90,14 +91,22 @@ std::string IconLookupUnavailable() {
 }
 
 check::Answer IconAnswer(HWND window, UINT id) {
-    const GetRectFunction getRect = GetRect();
-    if (getRect == nullptr) return E_NOTIMPL;
-    NOTIFYICONIDENTIFIER icon = {};
+    RECT rect = {};
+    return AskRect(window, id, rect);
+}
+
+std::optional<RECT> IconRect(HWND window, UINT id) {
+    RECT rect = {};
+    if (FAILED(AskRect(window, id, rect))) return std::nullopt;
+    return rect;
+}
+
+void DeleteIcon(HWND window, UINT id) {
+    NOTIFYICONDATAA icon = {};
     icon.cbSize = sizeof icon;
     icon.hWnd = window;
     icon.uID = id;
-    RECT rect = {};
-    return getRect(&icon, &rect);
+    Shell_NotifyIconA(NIM_DELETE, &icon);
 }
 
 bool HasIcon(HWND window, UINT id) { return SUCCEEDED(IconAnswer(window, id)); }

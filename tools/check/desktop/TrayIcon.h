@@ -8,7 +8,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+
+// The tip of every probe icon of the checker's, by which it finds them.
+inline constexpr const char* ProbeTip = "dozwell-check probe";
 
 // Why icons cannot be looked up here (no taskbar, no Shell_NotifyIconGetRect,
 // one that answers for no icon, or one that cannot find the checker's own
@@ -16,8 +20,14 @@
 std::string IconLookupUnavailable();
 
 check::Answer IconAnswer(HWND window, UINT id);
+// Where the shell shows icon ID of WINDOW, by Shell_NotifyIconGetRect; none
+// where it fails.
+std::optional<RECT> IconRect(HWND window, UINT id);
+// Icon ID of WINDOW taken from the tray; also of a window that is gone, as
+// its handle's value is still the icon's key.
+void DeleteIcon(HWND window, UINT id);
 // The checker's probe icon 1 of WINDOW added, or deleted (MESSAGE): the
-// system's application icon, the tip "dozwell-check probe".
+// system's application icon, the tip ProbeTip.
 bool ShowProbeIcon(HWND window, DWORD message);
 // Any success: Windows 11 has been seen answering S_FALSE with the right rectangle.
 bool HasIcon(HWND window, UINT id);

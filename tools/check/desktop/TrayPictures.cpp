@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* ProbeClass = "DozwellCheckPictureProbe";
-constexpr const char* ProbeTip = "dozwell-check probe";
 
 const struct {
     const char* name;
@@ -59,19 +58,6 @@ std::optional<RECT> RectOf(HWND window) {
     return rect;
 }
 
-std::optional<RECT> ShellRect(HWND window, UINT id) {
-    typedef HRESULT(WINAPI * GetRectFunction)(const NOTIFYICONIDENTIFIER*, RECT*);
-    const auto getRect = RunTimeFunction<GetRectFunction>("shell32.dll", "Shell_NotifyIconGetRect");
-    if (getRect == nullptr) return std::nullopt;
-    NOTIFYICONIDENTIFIER icon = {};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = window;
-    icon.uID = id;
-    RECT rect = {};
-    if (FAILED(getRect(&icon, &rect))) return std::nullopt;
-    return rect;
-}
-
 bool ProbeIcon(const TrayView& view, UINT id, DWORD message, WORD picture) {
     NOTIFYICONDATAA icon = {};
     icon.cbSize = sizeof icon;
@@ -88,7 +74,7 @@ bool ProbeIcon(const TrayView& view, UINT id, DWORD message, WORD picture) {
 }
 
 std::optional<RECT> ProbeRect(const TrayView& view, std::size_t index) {
-    if (view.byRect) return ShellRect(view.probe, static_cast<UINT>(index + 1));
+    if (view.byRect) return IconRect(view.probe, static_cast<UINT>(index + 1));
     return index < view.probeIcons.size() ? RectOf(view.probeIcons[index]) : std::nullopt;
 }
 
@@ -100,7 +86,7 @@ std::string AddProbeIcon(TrayView& view, UINT id, const std::vector<HWND>& dozwe
     known.insert(known.end(), view.probeIcons.begin(), view.probeIcons.end());
     if (!ProbeIcon(view, id, NIM_ADD, ActiveIcon)) return "the shell refused the checker's probe icon";
     if (view.byRect) {
-        if (!WaitUntil(3000, [&] { return ShellRect(view.probe, id).has_value(); }))
+        if (!WaitUntil(3000, [&] { return IconRect(view.probe, id).has_value(); }))
             return "Shell_NotifyIconGetRect does not find the checker's probe icon";
         return {};
     }
@@ -165,11 +151,7 @@ TrayView OpenTrayView(const Context& context, const Dozwell& dozwell, const std:
 namespace {
 
 DWORD WINAPI DeleteSecondIcon(void* probe) {
-    NOTIFYICONDATAA icon = {};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = static_cast<HWND>(probe);
-    icon.uID = 2;
-    Shell_NotifyIconA(NIM_DELETE, &icon);
+    DeleteIcon(static_cast<HWND>(probe), 2);
     return 0;
 }
 
@@ -180,11 +162,7 @@ void CloseTrayView(TrayView& view) {
         // Wine's tray answers a delete only seconds after it took the icon
         // away: both are asked at once, and the window goes after them.
         HANDLE second = CreateThread(nullptr, 0, DeleteSecondIcon, view.probe, 0, nullptr);
-        NOTIFYICONDATAA icon = {};
-        icon.cbSize = sizeof icon;
-        icon.hWnd = view.probe;
-        icon.uID = 1;
-        Shell_NotifyIconA(NIM_DELETE, &icon);
+        DeleteIcon(view.probe, 1);
         if (second != nullptr) {
             WaitForSingleObject(second, 10000);
             CloseHandle(second);
@@ -196,7 +174,7 @@ void CloseTrayView(TrayView& view) {
 }
 
 std::optional<RECT> DozwellIconRect(const TrayView& view, const Dozwell& dozwell) {
-    if (view.byRect) return ShellRect(dozwell.window, 1);
+    if (view.byRect) return IconRect(dozwell.window, 1);
     std::vector<HWND> known = view.others;
     known.insert(known.end(), view.probeIcons.begin(), view.probeIcons.end());
     const std::vector<HWND> dozwells = Without(WineTrayIcons(), known);

@@ -2,6 +2,7 @@
 
 #include "changes/Changes.h"
 #include "desktop/Dialogs.h"
+#include "desktop/TrayIcon.h"
 #include "win32/Wait.h"
 
 #include <oleacc.h>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* ProbeTip = "dozwell-check probe";
 
 // Every name below ACCESSIBLE, to a depth the taskbar's tree stays within.
 void CollectNames(IAccessible* accessible, std::vector<std::string>& names, int depth) {

@@ -21,10 +21,6 @@ std::string Seconds(unsigned ms) {
     return text;
 }
 
-Verdict Pass(std::string note = {}) { return {Kind::Pass, std::move(note)}; }
-Verdict Fail(std::string saw) { return {Kind::Fail, std::move(saw)}; }
-Verdict Skip(std::string why) { return {Kind::Skip, std::move(why)}; }
-
 }  // namespace
 
 std::string IconLookupUnavailable(const IconLookup& lookup) {

@@ -99,6 +99,9 @@ Verdict JudgeSaverStart(const SaverStart& seen);
 // request started one.
 Verdict JudgeLaunchStart(const SaverStart& seen, std::optional<unsigned> ran);
 
+// How long sleep-never's rest samples the flag.
+inline constexpr unsigned FlagRestMs = 6000;
+
 // Sleep Never's screen-saver flag, sampled through a visit.
 struct FlagVisit {
     std::string notOnBefore{};            // why it did not read on before Dozwell started; empty: it did
@@ -107,11 +110,8 @@ struct FlagVisit {
     unsigned restMs = 0;                  // how long it was sampled after that, the cursor still resting
     std::optional<unsigned> onAgainAt{};  // ms after it went off at which a sample read it on again
     std::optional<unsigned> backAfter{};  // ms from the cursor leaving to a sample reading it on
-    unsigned neededMs = 6000;              // how long it must stay off, sampled, while the cursor rests
+    unsigned neededMs = FlagRestMs;        // how long it must stay off, sampled, while the cursor rests
 };
-
-// How long sleep-never's rest samples the flag.
-inline constexpr unsigned FlagRestMs = 6000;
 
 // sleep-never.flag-off (and the long hold's) and sleep-never.flag-back.
 Verdict JudgeFlagOff(const FlagVisit& visit);

@@ -6,10 +6,6 @@ namespace check {
 
 namespace {
 
-Verdict Pass(std::string note = {}) { return {Kind::Pass, std::move(note)}; }
-Verdict Fail(std::string saw) { return {Kind::Fail, std::move(saw)}; }
-Verdict Skip(std::string why) { return {Kind::Skip, std::move(why)}; }
-
 constexpr unsigned ActiveId = 104;
 
 std::vector<MenuItem> Unmarked(std::vector<MenuItem> items) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace check {
 
@@ -14,5 +15,9 @@ struct Verdict {
     std::string text;
     bool operator==(const Verdict&) const = default;
 };
+
+inline Verdict Pass(std::string note = {}) { return {Kind::Pass, std::move(note)}; }
+inline Verdict Fail(std::string saw) { return {Kind::Fail, std::move(saw)}; }
+inline Verdict Skip(std::string why) { return {Kind::Skip, std::move(why)}; }
 
 }  // namespace check
