@@ -4,37 +4,39 @@
 # built them as the build tree names it (its path, what it says its version
 # is, and the Debian package and version that hold it), and the SHA-256 of
 # the unsigned ZIPs and exes, which a rebuild of the commit must give.
-#   bash scripts/release-buildinfo.sh BUILD --version V --address URL [--tag T] [--container REF] [--signed]
-# BUILD is a build tree of the windows preset that has made the ZIPs.
+#   bash scripts/release-buildinfo.sh BUILD [--tag T] [--container REF] [--signed]
+# BUILD is a build tree of the windows preset that has made the ZIPs; the
+# version and the repository's address are the ones it was configured with.
 set -euo pipefail
 
 usage() {
-    echo "usage: release-buildinfo.sh BUILD --version V --address URL [--tag T] [--container REF] [--signed]" >&2
+    echo "usage: release-buildinfo.sh BUILD [--tag T] [--container REF] [--signed]" >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
 build=$1
 shift
-version="" address="" tag="" container="" signed=false
+tag="" container="" signed=false
 while [ $# -gt 0 ]; do
     case $1 in
         --signed) signed=true; shift; continue ;;
-        --version | --address | --tag | --container) [ $# -ge 2 ] || usage ;;
+        --tag | --container) [ $# -ge 2 ] || usage ;;
         *) usage ;;
     esac
     case $1 in
-        --version) version=$2 ;;
-        --address) address=$2 ;;
         --tag) tag=$2 ;;
         --container) container=$2 ;;
     esac
     shift 2
 done
-[ -n "$version" ] && [ -n "$address" ] || usage
 cache=$build/CMakeCache.txt
 [ -f "$cache" ] || { echo "release-buildinfo: $build is not a build tree (no CMakeCache.txt)" >&2; exit 1; }
 
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" 2>/dev/null) || true
+address=$(cached DOZWELL_RELEASE_ADDRESS)
+[ -n "$version" ] && [ -n "$address" ] ||
+    { echo "release-buildinfo: $build names no version or no repository's address" >&2; exit 1; }
 # The compiler is the toolchain file's, recorded where CMake keeps what it
 # found out about it.
 compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake)

@@ -167,7 +167,7 @@ for zip in "${zips[@]}"; do
 done
 signed=()
 [ -z "$pkcs12" ] || signed=(--signed)
-bash scripts/release-buildinfo.sh "$first" --version "$version" --address "$address" ${tag:+--tag "$tag"} \
+bash scripts/release-buildinfo.sh "$first" ${tag:+--tag "$tag"} \
     ${container:+--container "$container"} "${signed[@]}" >"$out/files/BUILDINFO.txt"
 (cd "$out/files" && sha256sum "${zips[@]}" BUILDINFO.txt >SHA256SUMS)
 echo "== $out/files/SHA256SUMS"
