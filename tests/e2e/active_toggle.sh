@@ -9,11 +9,6 @@ e2e_init active_toggle "$@"
 e2e_start_x 800x600
 e2e_prefix
 
-# The menu opens with nothing selected: three steps down pass About and
-# Settings and skip the separator; one more is Exit.
-ACTIVE_ITEM="down down down return"
-EXIT_ITEM="down down down down return"
-
 e2e_mouse $((E2E_SCREEN_W / 2)) $((E2E_SCREEN_H / 2))
 e2e_start_dozwell app
 e2e_poll 10 e2e_tray_visible || e2e_abort "no tray icon: Dozwell did not come up"
@@ -30,7 +25,7 @@ for entry in "${STEPS[@]}"; do
     IFS='|' read -r picture tip <<<"$entry"
     label="Dozwell Active chosen, now $tip"
     # shellcheck disable=SC2086
-    { e2e_open_menu && e2e_menu_choose $ACTIVE_ITEM; } || e2e_abort "$label: no tray menu"
+    { e2e_open_menu && e2e_menu_choose $E2E_MENU_ACTIVE; } || e2e_abort "$label: no tray menu"
     e2e_check "$label: menu closed" e2e_poll 3 e2e_not e2e_driver_quiet menu
     e2e_expect_picture 3 "$picture" "$label: $picture shown"
     # Two ticks in the middle of the screen, which would put ActiveIcon back
@@ -40,7 +35,7 @@ for entry in "${STEPS[@]}"; do
 done
 
 # shellcheck disable=SC2086
-{ e2e_open_menu && e2e_menu_choose $EXIT_ITEM; } || e2e_abort "Exit: no tray menu"
+{ e2e_open_menu && e2e_menu_choose $E2E_MENU_EXIT; } || e2e_abort "Exit: no tray menu"
 rc=$(e2e_wait_exit app 10) || e2e_abort "Exit: still running 10 s later"
 e2e_expect_eq "$rc" 0 "Exit: exit code"
 e2e_check "Exit: tray icon gone, tray window unmapped" e2e_poll 6 e2e_not e2e_tray_visible

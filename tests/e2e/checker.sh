@@ -25,6 +25,12 @@ e2e_log "$wine_version: the verdicts of $(basename "$EXPECTED")"
 e2e_start_x 800x600
 e2e_prefix
 
+# compared LIST: what the checker says of the run's log held against LIST.
+compared() {
+    WINEDEBUG=-all wine "$CHECKER" --compare "$(winepath -w "$1")" "$(winepath -w "$E2E_WORK/whole.log")" \
+        </dev/null 2>&1 | tr -d '\r'
+}
+
 checker_user
 before=$(user_state)
 exported=$(hkcu_export)
@@ -38,17 +44,13 @@ cat "$E2E_WORK/whole.log"
 e2e_expect_eq "$rc" 0 "exit status"
 closing=$(tail -n 1 "$E2E_WORK/whole.log")
 e2e_expect_like "$closing" "dozwell-check: * passed, 0 failed, * skipped" "closing line"
-compared=$(WINEDEBUG=-all wine "$CHECKER" --compare "$(winepath -w "$EXPECTED")" \
-    "$(winepath -w "$E2E_WORK/whole.log")" </dev/null 2>&1 | tr -d '\r')
-e2e_expect_eq "$compared" "dozwell-check: the verdicts are as $(winepath -w "$EXPECTED") expects" \
+e2e_expect_eq "$(compared "$EXPECTED")" "dozwell-check: the verdicts are as $(winepath -w "$EXPECTED") expects" \
     "each verdict as $(basename "$EXPECTED") has it"
 # The run's verdicts in the list's own form, as the workflow uploads them
 # where a runner differs: taken for the list, they are as it expects.
 WINEDEBUG=-all wine "$CHECKER" --observed "$(winepath -w "$E2E_WORK/whole.log")" </dev/null 2>/dev/null |
     tr -d '\r' >"$E2E_WORK/observed.txt"
-compared=$(WINEDEBUG=-all wine "$CHECKER" --compare "$(winepath -w "$E2E_WORK/observed.txt")" \
-    "$(winepath -w "$E2E_WORK/whole.log")" </dev/null 2>&1 | tr -d '\r')
-e2e_expect_like "$compared" "dozwell-check: the verdicts are as * expects" "the observed list, taken for the list"
+e2e_expect_like "$(compared "$E2E_WORK/observed.txt")" "dozwell-check: the verdicts are as * expects" "the observed list, taken for the list"
 e2e_expect_eq "$(user_state)" "$before" "everything put back after the run"
 e2e_expect_eq "$(hkcu_export)" "$exported" "all of HKEY_CURRENT_USER as before the run"
 e2e_check "no Dozwell left running" e2e_not e2e_driver_quiet find

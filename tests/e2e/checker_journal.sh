@@ -49,8 +49,7 @@ settings_hold() {
 # torn NAME JOURNAL: the journal put back in place as the kill left it, and
 # the state set up before this call put back by hand: all of it back.
 torn() {
-    mkdir -p "$(checker_folder)"
-    cp "$2" "$(journal_file)"
+    journal_put "$2"
     put_back "$1"
     e2e_expect_eq "$(cat "$E2E_WORK/$1.rc")" 0 "$1: the put-back's exit status"
     e2e_check "$1: says what it read back" grep -q '^dozwell-check:   put back: .*, as before the run$' \
@@ -125,8 +124,7 @@ users_now=$(windows_state)
 # The kill came before No Saver's step: Blank still chosen. That is a state
 # of the checker's too, and the user's own screen saver comes back.
 desktop_set SCRNSAVE.EXE "$BLANK"
-mkdir -p "$(checker_folder)"
-cp "$E2E_WORK/second.journal" "$(journal_file)"
+journal_put "$E2E_WORK/second.journal"
 put_back blank-left
 e2e_expect_eq "$(cat "$E2E_WORK/blank-left.rc")" 0 "Blank left: the put-back's exit status"
 e2e_check "Blank left: says so" grep -q -F \
@@ -138,8 +136,7 @@ e2e_expect_eq "$(windows_state)" "$users_now" "Blank left: the user's screen sav
 # by --put-back and by a run of the checker, with nothing written and the
 # journal kept as it was.
 refused() {
-    mkdir -p "$(checker_folder)"
-    cp "$2" "$(journal_file)"
+    journal_put "$2"
     local exported
     exported=$(hkcu_export)
     put_back "$1"

@@ -114,6 +114,12 @@ journal_file() {
     echo "$(checker_folder)/journal.txt"
 }
 
+# journal_put FILE: FILE in the journal's place, as a run left it.
+journal_put() {
+    mkdir -p "$(checker_folder)"
+    cp "$1" "$(journal_file)"
+}
+
 journal_there() {
     [ -f "$(journal_file)" ]
 }

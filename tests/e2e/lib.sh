@@ -479,6 +479,11 @@ e2e_open_menu() {
     e2e_driver_quiet --wait 5000 menu
 }
 
+# The tray menu opens with nothing selected: three steps down pass About
+# and Settings and skip the separator; one more is Exit.
+E2E_MENU_ACTIVE="down down down return"
+E2E_MENU_EXIT="down down down down return"
+
 # e2e_menu_choose KEY...: keys for the open popup menu, e.g. "down return".
 e2e_menu_choose() {
     e2e_driver_quiet menukey "$@"

@@ -169,14 +169,10 @@ busy_restarts() {
     close_app busy
 }
 
-# The menu opens with nothing selected: three steps down pass About and
-# Settings and skip the separator.
-ACTIVE_ITEM="down down down return"
-
 # switch_watching_off LABEL: the menu's Active item chosen; the question mark shows.
 switch_watching_off() {
     # shellcheck disable=SC2086
-    { e2e_open_menu && e2e_menu_choose $ACTIVE_ITEM; } || e2e_abort "$1: no tray menu"
+    { e2e_open_menu && e2e_menu_choose $E2E_MENU_ACTIVE; } || e2e_abort "$1: no tray menu"
     e2e_check "$1: the menu closed" e2e_poll 3 e2e_not e2e_driver_quiet menu
     e2e_expect_picture 3 InactiveIcon "$1: the question mark"
 }

@@ -420,6 +420,12 @@ int CmdSetText(const char* title, const char* id, const char* text)
     return Report(control, "control");
 }
 
+void PrintRect(const RECT& rect)
+{
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
+                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+}
+
 // For the X pointer: without a virtual desktop, Wine's screen coordinates are
 // the X root window's.
 int CmdRect(const char* title, const char* id)
@@ -429,8 +435,7 @@ int CmdRect(const char* title, const char* id)
         return Report(control, "control");
     RECT rect = {};
     GetWindowRect(control, &rect);
-    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
-                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+    PrintRect(rect);
     return Ok;
 }
 
@@ -645,12 +650,6 @@ std::vector<RECT> TrayIcons()
         return a.left != b.left ? a.left < b.left : a.top < b.top;
     });
     return icons;
-}
-
-void PrintRect(const RECT& rect)
-{
-    std::printf("%ld %ld %ld %ld\n", static_cast<long>(rect.left), static_cast<long>(rect.top),
-                static_cast<long>(rect.right), static_cast<long>(rect.bottom));
 }
 
 // Where the tray's picture is: its client area on the screen.
