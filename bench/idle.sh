@@ -38,6 +38,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 for _ in $(seq 100); do xset q >/dev/null 2>&1 && break; sleep 0.1; done
 
+# Debian 13's wineserver aborts with TMPDIR set.
+unset TMPDIR
 export WINEARCH=win32 WINEDEBUG=-all WINEPREFIX="$work/prefix" HOME="$work/home"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$HOME"
