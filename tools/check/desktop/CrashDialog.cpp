@@ -1,6 +1,5 @@
 #include "desktop/CrashDialog.h"
 
-#include "desktop/Dialogs.h"
 #include "judges/Crash.h"
 #include "win32/Platform.h"
 #include "win32/VersionBlock.h"

@@ -67,13 +67,6 @@ std::vector<std::string> ShownTitles(const Dozwell& dozwell) {
     return titles;
 }
 
-std::string ControlText(HWND control) {
-    char text[1024] = {};
-    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        nullptr);
-    return text;
-}
-
 bool IsChecked(HWND control) {
     DWORD_PTR state = 0;
     SendMessageTimeoutA(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);

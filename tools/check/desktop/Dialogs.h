@@ -21,8 +21,6 @@ int DialogsOf(const Dozwell& dozwell, const char* title);
 // The titles of the windows of Dozwell's that show, for what a check saw.
 std::vector<std::string> ShownTitles(const Dozwell& dozwell);
 
-// A control's text, read across processes.
-std::string ControlText(HWND control);
 // BM_GETCHECK of the control, true for BST_CHECKED.
 bool IsChecked(HWND control);
 

@@ -155,3 +155,10 @@ HWND FindWindowOf(DWORD process, const char* className, const char* title, Shown
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+std::string ControlText(HWND control) {
+    char text[1024] = {};
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    return text;
+}

@@ -56,3 +56,5 @@ enum class Shown { Only, OrHidden };
 // The top-level window of that process with that class and, unless null,
 // that title.
 HWND FindWindowOf(DWORD process, const char* className, const char* title, Shown shown);
+// A window's or a control's text, read across processes.
+std::string ControlText(HWND control);
